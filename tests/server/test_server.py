@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""HTTP/1.1 server for the tests, bound to 127.0.0.1 only.
+
+URL paths map to files under the root directory. Query options shape the
+answer so that tests can reproduce slow, broken or failing services:
+
+  rate=<KB per s>  paces the body (1 KB = 1024 bytes)
+  nolength=1       omits Content-Length; the body ends with the connection
+  cut=<bytes>      closes after that many body bytes, announcing the full length
+  status=<code>    answers with that status (body: the file if any, else a page)
+  delay=<ms>       waits before answering
+  redirect=<path>  answers 302 with Location: <path> on this server
+
+Every request line is appended to requests.log in the root.
+
+Standalone use: test_server.py --root DIR [--port-file FILE] [--max-lifetime S]
+The server stops by itself after the maximum lifetime so that it never lingers.
+"""
+
+import argparse
+import http.server
+import os
+import socket
+import sys
+import threading
+import time
+import urllib.parse
+
+DEFAULT_MAX_LIFETIME = 900.0
+CHUNK = 16384
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "KelvarinTestServer/1"
+
+    def do_GET(self):
+        self.answer(send_body=True)
+
+    def do_HEAD(self):
+        self.answer(send_body=False)
+
+    def log_message(self, format, *args):  # quiet: requests.log is the record
+        pass
+
+    def answer(self, send_body):
+        self.server.log_request_line(self.requestline)
+        target, _, query = self.path.partition("?")
+        options = dict(urllib.parse.parse_qsl(query))
+
+        delay = int(options.get("delay", 0))
+        if delay > 0:
+            time.sleep(delay / 1000.0)
+
+        if "redirect" in options:
+            self.send_response(302)
+            self.send_header("Location", options["redirect"])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+
+        body = self.server.read_file(target)
+        status = int(options["status"]) if "status" in options else (200 if body is not None else 404)
+        if body is None:
+            body = b"<html><body>%d</body></html>\r\n" % status
+        if status in (204, 304) or status < 200:
+            body = b""
+
+        nolength = options.get("nolength") == "1"
+        cut = int(options["cut"]) if "cut" in options else None
+        rate = float(options["rate"]) if "rate" in options else None
+
+        self.send_response(status)
+        self.send_header("Content-Type", "application/octet-stream")
+        if nolength:
+            self.send_header("Connection", "close")
+        else:
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if not send_body:
+            return
+
+        limit = len(body) if cut is None else min(cut, len(body))
+        self.send_paced(body[:limit], rate)
+        if nolength or limit < len(body):
+            self.close_connection = True
+            self.wfile.flush()
+            self.connection.shutdown(socket.SHUT_WR)
+
+    def send_paced(self, data, rate):
+        if not rate or rate <= 0:
+            self.wfile.write(data)
+            return
+        bytes_per_second = rate * 1024.0
+        step = max(1024, int(bytes_per_second / 20))
+        start = time.monotonic()
+        sent = 0
+        while sent < len(data):
+            piece = data[sent:sent + step]
+            self.wfile.write(piece)
+            self.wfile.flush()
+            sent += len(piece)
+            wait = start + sent / bytes_per_second - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
+
+
+class TestServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, root):
+        self.root = os.path.realpath(root)
+        self.log_lock = threading.Lock()
+        os.makedirs(self.root, exist_ok=True)
+        open(os.path.join(self.root, "requests.log"), "wb").close()
+        super().__init__(("127.0.0.1", 0), Handler)
+
+    @property
+    def port(self):
+        return self.server_address[1]
+
+    def log_request_line(self, line):
+        with self.log_lock:
+            with open(os.path.join(self.root, "requests.log"), "a", encoding="latin-1") as log:
+                log.write(line + "\n")
+
+    def read_file(self, target):
+        """Contents of the file that the URL path names, or None."""
+        relative = urllib.parse.unquote_to_bytes(target.encode("latin-1")).lstrip(b"/")
+        root = os.fsencode(self.root)
+        path = os.path.realpath(os.path.join(root, relative))
+        if not path.startswith(root + b"/") or not os.path.isfile(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+    def handle_error(self, request, client_address):
+        # A client that gives up mid-answer is part of what the tests do.
+        error = sys.exc_info()[1]
+        if not isinstance(error, (ConnectionError, TimeoutError)):
+            super().handle_error(request, client_address)
+
+
+def start(root, max_lifetime=DEFAULT_MAX_LIFETIME):
+    """Starts a server in background threads; returns it. Stop with stop()."""
+    server = TestServer(root)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    timer = threading.Timer(max_lifetime, server.shutdown)
+    timer.daemon = True
+    timer.start()
+    server.lifetime_timer = timer
+    return server
+
+
+def stop(server):
+    server.lifetime_timer.cancel()
+    server.shutdown()
+    server.server_close()
+
+
+def windows_path(unix_path):
+    """The path as Wine's Z: drive shows it."""
+    return "Z:" + unix_path.replace("/", "\\")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--port-file")
+    parser.add_argument("--max-lifetime", type=float, default=DEFAULT_MAX_LIFETIME)
+    args = parser.parse_args()
+
+    server = TestServer(args.root)
+    if args.port_file:
+        with open(args.port_file + ".tmp", "w") as f:
+            f.write("%d\n" % server.port)
+        os.replace(args.port_file + ".tmp", args.port_file)
+    print("serving %s on http://127.0.0.1:%d/" % (server.root, server.port), flush=True)
+    timer = threading.Timer(args.max_lifetime, server.shutdown)
+    timer.daemon = True
+    timer.start()
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()
