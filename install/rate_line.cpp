@@ -1,0 +1,18 @@
+#include "rate_line.h"
+
+#include <cstdint>
+#include <cstdio>
+
+int ReceivedPercent(DWORD received, DWORD total)
+{
+    std::uint64_t percent = std::uint64_t{received} * 100 / total;
+    // More than the announced total still shows as a full bar.
+    return percent > 100 ? 100 : static_cast<int>(percent);
+}
+
+void FormatRateLine(char (&line)[kRateLineSize], DWORD received, DWORD total, DWORD elapsedMs)
+{
+    double rate = received / (elapsedMs * 0.001) / 1024;
+    std::snprintf(line, kRateLineSize, "%d KB / %d KB @ %1.1f KB/s",
+                  static_cast<int>(received / 1024), static_cast<int>(total / 1024), rate);
+}

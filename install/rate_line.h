@@ -1,0 +1,17 @@
+// The figures the progress page shows for a transfer.
+#pragma once
+
+#include "win_types.h"
+
+#include <cstddef>
+
+// received * 100 / total, truncated, for a bar whose range ends at 100; exact
+// for any 32-bit sizes. total must not be 0.
+int ReceivedPercent(DWORD received, DWORD total);
+
+// Room for the longest rate line.
+constexpr std::size_t kRateLineSize = 64;
+
+// Writes "<received KB> KB / <total KB> KB @ <rate> KB/s" into line, with the
+// rate received / elapsed seconds / 1024 to one decimal.
+void FormatRateLine(char (&line)[kRateLineSize], DWORD received, DWORD total, DWORD elapsedMs);
