@@ -1,0 +1,32 @@
+// Where the product is installed, what is installed, and which catalogue
+// URL to ask.
+#pragma once
+
+#include "catalogue/version_info.h"
+#include "cstring.h"
+
+// The settings part of the application object.
+class CUpgradeSettings {
+public:
+    CString m_strVersionURL;  // never empty after LoadSettings
+    int m_nProductID = 0;     // 0..255, set by ReadProductInfo
+
+    // Takes the catalogue URL from the product's INI file, or the default,
+    // which is then written back into an existing file that lacks a URL.
+    void LoadSettings();
+};
+
+// The application object's settings; defined by the program (and by tests).
+CUpgradeSettings& AppSettings();
+
+// The installation directory. When the product key cannot be opened the
+// text is left as passed.
+void ReadAppPath(CString& path);
+
+// The installed product's name, version and build into `info`, and its
+// product id into AppSettings().m_nProductID. When the product key cannot be
+// opened nothing changes.
+void ReadProductInfo(CVersionInfo& info);
+
+// The built-in catalogue URL.
+CString DefaultVersionURL();
