@@ -2,48 +2,48 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
+// Runs natively and under Wine: both builds must read and write the same
+// bytes.
 class IniFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ini_file_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_path = m_dir + "/Bresmont.ini";
+        std::random_device random;
+        do
+            m_dir = fs::temp_directory_path() / ("ini_file_test." + std::to_string(random()));
+        while (!fs::create_directory(m_dir));
+        m_path = m_dir / "Bresmont.ini";
     }
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + m_dir + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
+    void TearDown() override { fs::remove_all(m_dir); }
 
-    void Write(const std::string& bytes)
-    {
-        std::ofstream(m_path, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& bytes) { std::ofstream(m_path, std::ios::binary) << bytes; }
     std::string Read()
     {
         std::ifstream in(m_path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    bool Exists() { return access(m_path.c_str(), F_OK) == 0; }
+    bool Exists() { return fs::exists(m_path); }
 
-    // The program writes Windows paths; the native build must accept them.
-    CString WindowsPath() { return CString(m_dir.c_str()) + "\\Bresmont.ini"; }
+    // The program builds Windows paths; the native build accepts them too.
+    CString WindowsPath(const char* name = "Bresmont.ini")
+    {
+        return CString(m_dir.string().c_str()) + "\\" + name;
+    }
 
-    std::string m_dir;
-    std::string m_path;
+    fs::path m_dir;
+    fs::path m_path;
 };
 
 // What a file turns into after Load and Save.
@@ -160,7 +160,7 @@ TEST_F(IniFileTest, LoadFailsWithoutCreatingAnything)
     EXPECT_FALSE(Exists());
 
     // A directory of that name exists but is no readable file.
-    ASSERT_EQ(mkdir(m_path.c_str(), 0700), 0);
+    ASSERT_TRUE(fs::create_directory(m_path));
     EXPECT_FALSE(ini.Load());
     EXPECT_EQ(ini.GetErrorText(), "Unable to open ini file.");
 }
@@ -175,7 +175,7 @@ TEST_F(IniFileTest, SaveOfNothingLeavesAnEmptyFile)
 
     // Unwritable place: nothing happens, memory stays.
     ini.StoreValue("M", "x", "1");
-    ini.SetFilePath(CString(m_dir.c_str()) + "\\missing\\Bresmont.ini");
+    ini.SetFilePath(WindowsPath("missing\\Bresmont.ini"));
     ini.Save();
     EXPECT_EQ(ini.QueryValue("M", "x"), "1");
 }
