@@ -12,7 +12,7 @@ namespace {
 // keep the user waiting for minutes before the wizard appears.
 unsigned long g_timeoutMs = 10000;
 
-// An error page or a runaway answer is not a catalogue.
+// Far beyond any catalogue; a runaway answer must not exhaust memory.
 const std::size_t kMaxBodyBytes = 64u * 1024 * 1024;
 
 struct InternetHandleCloser {
@@ -43,18 +43,16 @@ int Fail(CString& reason, const char* why)
     return 0;
 }
 
-}  // namespace
+// The handles of one GET, closed in reverse order of opening.
+struct Exchange {
+    InternetHandle session;
+    InternetHandle connection;
+    InternetHandle request;
+};
 
-void CRobotInternet::SetTimeout(unsigned long milliseconds)
+// Opens the connection and sends the request; redirects are followed here.
+int Send(const CString& url, Exchange& exchange, CString& reason)
 {
-    g_timeoutMs = milliseconds;
-}
-
-int CRobotInternet::httpGet(const CString& url, CString& response, int& status, CString& reason)
-{
-    response.Empty();
-    status = 0;
-
     char host[INTERNET_MAX_HOST_NAME_LENGTH] = "";
     char path[INTERNET_MAX_URL_LENGTH] = "";
     char query[INTERNET_MAX_URL_LENGTH] = "";
@@ -71,15 +69,15 @@ int CRobotInternet::httpGet(const CString& url, CString& response, int& status, 
     if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
         return Fail(reason, "not http");
 
-    InternetHandle session(InternetOpenA("kelvarin", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session)
+    exchange.session.reset(InternetOpenA("kelvarin", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!exchange.session)
         return Fail(reason, "no session");
-    SetTimeouts(session.get());
-    InternetHandle connection(InternetConnectA(session.get(), host, parts.nPort, nullptr, nullptr,
+    SetTimeouts(exchange.session.get());
+    exchange.connection.reset(InternetConnectA(exchange.session.get(), host, parts.nPort, nullptr, nullptr,
                                                INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection)
+    if (!exchange.connection)
         return Fail(reason, "no connection");
-    SetTimeouts(connection.get());
+    SetTimeouts(exchange.connection.get());
 
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
                   INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
@@ -87,30 +85,28 @@ int CRobotInternet::httpGet(const CString& url, CString& response, int& status, 
         flags |= INTERNET_FLAG_SECURE;
     const char* acceptTypes[] = {"*/*", nullptr};
     std::string target = std::string(path[0] ? path : "/") + query;
-    InternetHandle request(HttpOpenRequestA(connection.get(), "GET", target.c_str(), nullptr, nullptr,
+    exchange.request.reset(HttpOpenRequestA(exchange.connection.get(), "GET", target.c_str(), nullptr, nullptr,
                                             acceptTypes, flags, 0));
-    if (!request)
+    if (!exchange.request)
         return Fail(reason, "no request");
-    SetTimeouts(request.get());
-    if (!HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0))
+    SetTimeouts(exchange.request.get());
+    if (!HttpSendRequestA(exchange.request.get(), nullptr, 0, nullptr, 0))
         return Fail(reason, "not reached");
+    return 1;
+}
 
-    bool found = false;
-    status = static_cast<int>(QueryNumber(request.get(), HTTP_QUERY_STATUS_CODE, &found));
-    if (!found)
-        return Fail(reason, "no status");
-    if (status < 200 || status > 299)
-        return Fail(reason, "http error");
+// The whole body, no more than the cap; a body shorter than announced fails,
+// since a cut answer would end in a cut offer, e.g. half a URL.
+int ReadBody(HINTERNET request, std::string& body, CString& reason)
+{
     bool announced = false;
-    DWORD length = QueryNumber(request.get(), HTTP_QUERY_CONTENT_LENGTH, &announced);
+    DWORD length = QueryNumber(request, HTTP_QUERY_CONTENT_LENGTH, &announced);
     if (announced && length > kMaxBodyBytes)
         return Fail(reason, "too large");
-
-    std::string body;
     char buffer[16384];
     for (;;) {
         DWORD read = 0;
-        if (!InternetReadFile(request.get(), buffer, sizeof(buffer), &read))
+        if (!InternetReadFile(request, buffer, sizeof(buffer), &read))
             return Fail(reason, "read failed");
         if (read == 0)
             break;
@@ -118,10 +114,36 @@ int CRobotInternet::httpGet(const CString& url, CString& response, int& status, 
             return Fail(reason, "too large");
         body.append(buffer, read);
     }
-    // A connection that ends early would leave a cut offer, e.g. half a URL.
     if (announced && body.size() != length)
         return Fail(reason, "cut short");
+    return 1;
+}
 
+}  // namespace
+
+void CRobotInternet::SetTimeout(unsigned long milliseconds)
+{
+    g_timeoutMs = milliseconds;
+}
+
+int CRobotInternet::httpGet(const CString& url, CString& response, int& status, CString& reason)
+{
+    response.Empty();
+    status = 0;
+    Exchange exchange;
+    if (!Send(url, exchange, reason))
+        return 0;
+
+    bool found = false;
+    status = static_cast<int>(QueryNumber(exchange.request.get(), HTTP_QUERY_STATUS_CODE, &found));
+    if (!found)
+        return Fail(reason, "no status");
+    if (status < 200 || status > 299)  // an error page is not a catalogue
+        return Fail(reason, "http error");
+
+    std::string body;
+    if (!ReadBody(exchange.request.get(), body, reason))
+        return 0;
     response = CString(std::move(body));
     reason = "ok";
     return 1;
