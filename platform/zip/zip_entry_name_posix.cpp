@@ -1,0 +1,41 @@
+#include "zip_entry_name.h"
+
+#include <iconv.h>
+
+namespace {
+
+bool IsAscii(const std::string& text)
+{
+    for (unsigned char c : text) {
+        if (c >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DecodeZipEntryName(const std::string& stored, bool isUtf8, std::string& utf8)
+{
+    if (IsAscii(stored)) {
+        utf8 = stored;
+        return true;
+    }
+    iconv_t converter = iconv_open("UTF-8", isUtf8 ? "UTF-8" : "CP950");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return false;
+    // A Big5 character never takes more than 3 bytes of UTF-8.
+    std::string out(stored.size() * 3, '\0');
+    char* in = const_cast<char*>(stored.data());
+    std::size_t inLeft = stored.size();
+    char* next = &out[0];
+    std::size_t outLeft = out.size();
+    bool converted = iconv(converter, &in, &inLeft, &next, &outLeft) != static_cast<std::size_t>(-1) &&
+                     inLeft == 0;
+    iconv_close(converter);
+    if (!converted)
+        return false;
+    out.resize(out.size() - outLeft);
+    utf8 = out;
+    return true;
+}

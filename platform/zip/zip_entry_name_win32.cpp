@@ -1,0 +1,23 @@
+#include "zip_entry_name.h"
+
+#include <windows.h>
+
+bool DecodeZipEntryName(const std::string& stored, bool isUtf8, std::string& utf8)
+{
+    utf8.clear();
+    if (stored.empty())
+        return true;
+    UINT codePage = isUtf8 ? CP_UTF8 : 950;
+    int size = static_cast<int>(stored.size());
+    int wideLength = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, stored.data(), size, nullptr, 0);
+    if (wideLength <= 0)
+        return false;
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, stored.data(), size, &wide[0], wideLength);
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    if (length <= 0)
+        return false;
+    utf8.resize(static_cast<std::size_t>(length));
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &utf8[0], length, nullptr, nullptr);
+    return true;
+}

@@ -1,0 +1,78 @@
+// The file-system calls of the zip layer, wrapped once: POSIX paths are
+// UTF-8 byte strings, Windows paths are UTF-16 for the W functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zipfs {
+
+#ifdef _WIN32
+using Path = std::wstring;
+#else
+using Path = std::string;
+#endif
+
+// A path as callers of the zip layer give it (the ANSI code page on Windows).
+Path FromCallerPath(const char* path);
+
+// `base` followed by `relative` ('/'-separated UTF-8); false when the text
+// cannot be converted.
+bool JoinPath(const Path& base, const std::string& relative, Path& joined);
+
+// Creates `directory` and its missing parents; true when it exists as a directory.
+bool MakeDirectories(const Path& directory);
+// The same for the directory that holds `file`.
+bool MakeParentDirectories(const Path& file);
+
+// A file read at explicit offsets; nothing is buffered here.
+class InputFile {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    bool Open(const Path& path);
+    void Close();
+    std::uint64_t Size() const { return m_size; }
+    // Reads exactly `length` bytes at `offset`; false on error or short read.
+    bool ReadAt(std::uint64_t offset, void* buffer, std::size_t length) const;
+
+private:
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+    std::uint64_t m_size = 0;
+};
+
+// A new file written under a temporary name beside its target and moved over
+// the target only by Commit, so a failed write never replaces a good file.
+class ReplacementFile {
+public:
+    ReplacementFile() = default;
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    ~ReplacementFile();  // discards an uncommitted file
+
+    // Creates the temporary file in the target's directory, which must exist.
+    bool Create(const Path& target);
+    bool Write(const void* data, std::size_t length);
+    // Closes the file and moves it over the target, replacing what is there.
+    bool Commit();
+    void Discard();
+
+private:
+    Path m_target;
+    Path m_temporary;
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
+}  // namespace zipfs

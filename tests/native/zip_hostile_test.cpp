@@ -1,0 +1,106 @@
+#include "zip_archive.h"
+#include "zip_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const DWORD kBufferSize = 65535;
+
+std::string CraftedPath(const char* name)
+{
+    return ZipFixture(std::string("crafted/") + name);
+}
+
+// Archives whose entries all fail except the last, "ok.txt".
+class FailingEntriesTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(FailingEntriesTest, FailAndWriteNothing)
+{
+    ScratchDirectory root;
+    const std::string out = root / "out";
+    std::filesystem::create_directory(out);
+    CZipArchive archive;
+    archive.Open(CraftedPath(GetParam()).c_str(), 0, 0);
+    const int last = archive.GetNoEntries() - 1;
+    ASSERT_GT(last, 0);
+    for (int i = 0; i < last; ++i)
+        EXPECT_FALSE(archive.ExtractFile(static_cast<DWORD>(i), out.c_str(), kBufferSize)) << "entry " << i;
+    EXPECT_TRUE(archive.ExtractFile(static_cast<DWORD>(last), out.c_str(), kBufferSize));
+
+    using Tree = std::map<std::string, std::string>;
+    EXPECT_EQ(ReadTree(root.Path()), (Tree{{"out/", ""}, {"out/ok.txt", "ok\n"}}));
+    EXPECT_FALSE(std::filesystem::exists("/kelvarin-zip-evil.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, FailingEntriesTest,
+                         testing::Values("bad-names.zip",    // each refused name
+                                         "bad-crc.zip",      // deflated and stored
+                                         "bad-sizes.zip",    // declared size smaller, larger, cut stream
+                                         "bad-offsets.zip",  // outside, into the directory, mismatched header
+                                         "bad-zip64.zip",    // missing and absurd ZIP64 values
+                                         "bad-flags.zip"),   // encrypted, bzip2, AES
+                         [](const testing::TestParamInfo<const char*>& info) { return ArchiveCaseName(info.param); });
+
+class NotAnArchiveTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(NotAnArchiveTest, OpenThrowsAndLeavesNothingOpen)
+{
+    ScratchDirectory out;
+    CZipArchive archive;
+    EXPECT_THROW(archive.Open(CraftedPath(GetParam()).c_str(), 0, 0), CZipException);
+    EXPECT_EQ(archive.GetNoEntries(), 0);
+    EXPECT_FALSE(archive.ExtractFile(0, out.Path().c_str(), kBufferSize));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, NotAnArchiveTest,
+                         testing::Values("missing.zip", "",  // no file; a directory
+                                         "not-a-zip.zip", "empty-file.zip", "truncated.zip",
+                                         "directory-outside.zip", "count-mismatch.zip", "multi-disk.zip",
+                                         "bad-directory-signature.zip"),
+                         [](const testing::TestParamInfo<const char*>& info) { return ArchiveCaseName(info.param); });
+
+TEST(ZipArchive, EntryIndexBeyondTheArchiveFails)
+{
+    ScratchDirectory out;
+    CZipArchive archive;
+    archive.Open(CraftedPath("replace.zip").c_str(), 0, 0);
+    EXPECT_FALSE(archive.ExtractFile(1, out.Path().c_str(), kBufferSize));
+    EXPECT_FALSE(archive.ExtractFile(0xFFFFFFFF, out.Path().c_str(), kBufferSize));
+    EXPECT_TRUE(archive.ExtractFile(0, out.Path().c_str(), kBufferSize));
+}
+
+struct Replacement {
+    const char* archive;
+    bool extracted;
+    const char* content;  // of keep.txt afterwards; it held "good\n"
+};
+
+void PrintTo(const Replacement& param, std::ostream* out)
+{
+    *out << param.archive;
+}
+
+class ReplacementTest : public testing::TestWithParam<Replacement> {};
+
+TEST_P(ReplacementTest, ReplacesAnExistingFileOnlyWithAVerifiedOne)
+{
+    ScratchDirectory out;
+    WriteWholeFile(out / "keep.txt", "good\n");
+    CZipArchive archive;
+    archive.Open(CraftedPath(GetParam().archive).c_str(), 0, 0);
+    EXPECT_EQ(archive.ExtractFile(0, out.Path().c_str(), kBufferSize), GetParam().extracted);
+    using Tree = std::map<std::string, std::string>;
+    EXPECT_EQ(ReadTree(out.Path()), (Tree{{"keep.txt", GetParam().content}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplacementTest,
+                         testing::Values(Replacement{"replace.zip", true, "new\n"},
+                                         Replacement{"replace-bad.zip", false, "good\n"}),
+                         [](const testing::TestParamInfo<Replacement>& info) {
+                             return ArchiveCaseName(info.param.archive);
+                         });
+
+}  // namespace
