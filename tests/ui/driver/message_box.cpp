@@ -1,0 +1,93 @@
+#include "message_box.h"
+
+#include "window_query.h"
+
+namespace uidriver {
+
+namespace {
+
+// Every message box keeps its text in a static control with this id.
+constexpr int kTextId = 0xFFFF;
+
+BOOL CALLBACK FindShownIcon(HWND child, LPARAM found)
+{
+    const LONG style = GetWindowLongA(child, GWL_STYLE);
+    if (ClassName(child) == "Static" && (style & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) &&
+        SendMessageA(child, STM_GETICON, 0, 0)) {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+bool IsMessageBox(HWND window)
+{
+    return ClassName(window) == "#32770" && GetDlgItem(window, kTextId) != nullptr;
+}
+
+bool MessageBoxWindow::IsOpen() const
+{
+    return m_box && IsWindow(m_box) && IsWindowVisible(m_box);
+}
+
+HWND MessageBoxWindow::Owner() const
+{
+    return GetWindow(m_box, GW_OWNER);
+}
+
+std::string MessageBoxWindow::Caption() const
+{
+    return WindowText(m_box);
+}
+
+std::string MessageBoxWindow::Text() const
+{
+    return WindowText(GetDlgItem(m_box, kTextId));
+}
+
+bool MessageBoxWindow::HasIcon() const
+{
+    bool found = false;
+    EnumChildWindows(m_box, FindShownIcon, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+bool MessageBoxWindow::HasButton(int id) const
+{
+    HWND button = GetDlgItem(m_box, id);
+    return button && IsWindowVisible(button);
+}
+
+bool MessageBoxWindow::Press(int id) const
+{
+    return ClickButton(GetDlgItem(m_box, id));
+}
+
+std::vector<MessageBoxWindow> OpenMessageBoxes(DWORD processId)
+{
+    std::vector<MessageBoxWindow> boxes;
+    for (HWND window : TopLevelWindows(processId))
+        if (IsMessageBox(window))
+            boxes.emplace_back(window);
+    return boxes;
+}
+
+MessageBoxWindow WaitForMessageBox(DWORD processId, const std::string& caption, unsigned timeoutMs)
+{
+    MessageBoxWindow found;
+    WaitUntil(
+        [&] {
+            for (const MessageBoxWindow& box : OpenMessageBoxes(processId))
+                if (box.Caption() == caption) {
+                    found = box;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+}  // namespace uidriver

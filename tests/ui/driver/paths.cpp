@@ -1,0 +1,68 @@
+#include "paths.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace uidriver {
+
+std::string KelvarinExePath() { return WindowsPath(UIDRIVER_KELVARIN_EXE); }
+std::string FakeProductExePath() { return WindowsPath(UIDRIVER_FAKE_PRODUCT_EXE); }
+std::string MenuProbeLibraryPath() { return WindowsPath(UIDRIVER_MENU_PROBE_DLL); }
+std::string WorkDirectory() { return WindowsPath(UIDRIVER_WORK_DIR); }
+std::string ScreenshotDirectory() { return WindowsPath(UIDRIVER_SCREENSHOT_DIR); }
+
+std::string WindowsPath(const std::string& unixPath)
+{
+    if (unixPath.empty() || unixPath[0] != '/')
+        return unixPath;
+    std::string path = "Z:" + unixPath;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name)
+{
+    if (directory.empty() || directory.back() == '\\')
+        return directory + name;
+    return directory + "\\" + name;
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool MakeDirectories(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+void RemoveTree(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+}
+
+}  // namespace uidriver
