@@ -120,7 +120,7 @@ class Wrapper(unittest.TestCase):
         with tempfile.TemporaryDirectory() as scratch:
             result, port, unix, _, _, fetched = self.run_wrapped([], scratch)
             self.assertEqual(result.returncode, 3)
-            self.assertEqual(os.path.dirname(unix), os.path.realpath(scratch))
+            self.assertEqual(os.path.dirname(unix), os.path.realpath(os.path.join(HERE, "..", "..", "build")))
             self.assertEqual(fetched, "hello")
             self.assertFalse(os.path.exists(unix))
             self.assert_stopped(port)
