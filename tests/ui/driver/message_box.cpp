@@ -6,8 +6,10 @@ namespace uidriver {
 
 namespace {
 
-// Every message box keeps its text in a static control with this id.
+// Every message box keeps its text in a static control with this id, and
+// has an icon control with one of these (Wine's, Windows') even when empty.
 constexpr int kTextId = 0xFFFF;
+constexpr int kIconIds[] = {0x0440, 0x0014};
 
 BOOL CALLBACK FindShownIcon(HWND child, LPARAM found)
 {
@@ -24,7 +26,13 @@ BOOL CALLBACK FindShownIcon(HWND child, LPARAM found)
 
 bool IsMessageBox(HWND window)
 {
-    return ClassName(window) == "#32770" && GetDlgItem(window, kTextId) != nullptr;
+    if (ClassName(window) != "#32770" || !GetDlgItem(window, kTextId))
+        return false;
+    for (int id : kIconIds)
+        if (HWND icon = GetDlgItem(window, id))
+            if ((GetWindowLongA(icon, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                return true;
+    return false;
 }
 
 bool MessageBoxWindow::IsOpen() const

@@ -85,6 +85,15 @@ HWND FindControl(HWND root, int id)
     return search.visible ? search.visible : search.any;
 }
 
+std::vector<std::string> ControlTexts(HWND window)
+{
+    std::vector<std::string> texts;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child))
+            texts.push_back(WindowText(child));
+    return texts;
+}
+
 bool ClickButton(HWND button)
 {
     if (!button || !IsWindowVisible(button) || !IsWindowEnabled(button))

@@ -18,6 +18,9 @@ std::vector<HWND> TopLevelWindows(DWORD processId);
 // (every page has a title 1002), so a visible one is preferred.
 HWND FindControl(HWND root, int id);
 
+// The texts of the window's visible controls, in z-order.
+std::vector<std::string> ControlTexts(HWND window);
+
 // A person can only press what is shown and enabled: false otherwise.
 // The click is posted, so a modal box it opens never blocks the driver.
 bool ClickButton(HWND button);

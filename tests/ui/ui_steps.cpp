@@ -1,0 +1,44 @@
+#include "ui_steps.h"
+
+#include "resources/resource.h"
+
+namespace uidriver {
+
+std::string ExampleCatalogue(const Scenario& scenario)
+{
+    return "1|3|12,Bresmont,2.1,305," + scenario.ServedUrl("u21.zip") + ",a" +
+           "|12,Bresmont,2.2,310," + scenario.ServedUrl("u22.zip") + ";" +
+           scenario.ServedUrl("m22.zip") + ",b" +
+           "|12,Bresmont,2.0,290," + scenario.ServedUrl("u20.zip") + ",c" +
+           "|7,Bresmont,9.9,999," + scenario.ServedUrl("ux.zip") + ",d" +
+           "|12,Other,3.0,1," + scenario.ServedUrl("uo.zip") + ",e";
+}
+
+testing::AssertionResult PressAndReach(Wizard& wizard, int buttonId, Page page)
+{
+    if (!wizard.Click(buttonId))
+        return testing::AssertionFailure() << "button " << buttonId << " cannot be pressed";
+    if (!wizard.WaitForPage(page))
+        return testing::AssertionFailure() << "the page did not come, still on "
+                                           << testing::PrintToString(wizard.CurrentPage());
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult OpenVersionPage(Wizard& wizard)
+{
+    if (!wizard.Launch())
+        return testing::AssertionFailure() << "the wizard window did not appear";
+    return PressAndReach(wizard, IDOK, Page::SelectVersion);
+}
+
+testing::AssertionResult ChooseOffer(Wizard& wizard, int row)
+{
+    auto list = wizard.OfferList();
+    if (!list->Select(row))
+        return testing::AssertionFailure() << "row " << row << " cannot be selected";
+    if (!WaitUntil([&] { return wizard.IsEnabled(IDOK); }))
+        return testing::AssertionFailure() << "Next stayed disabled";
+    return testing::AssertionSuccess();
+}
+
+}  // namespace uidriver
