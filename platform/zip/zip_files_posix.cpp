@@ -118,13 +118,14 @@ ReplacementFile::~ReplacementFile()
 bool ReplacementFile::Create(const Path& target)
 {
     Discard();
+    static const std::string process = std::to_string(getpid());
     static unsigned counter = 0;
     Path directory = ParentOf(target);
     if (!directory.empty() && directory.back() != '/')
         directory += '/';
     // A short name of our own, so long entry names cannot make it too long.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        Path name = directory + ".kvz" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        Path name = directory + ".kvz" + process + "-" + std::to_string(counter++) + ".tmp";
         m_fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
             m_target = target;
