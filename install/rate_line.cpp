@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
-int ReceivedPercent(DWORD received, DWORD total)
+int ProgressPercent(DWORD done, DWORD total)
 {
-    std::uint64_t percent = std::uint64_t{received} * 100 / total;
+    std::uint64_t percent = std::uint64_t{done} * 100 / total;
     // More than the announced total still shows as a full bar.
     return percent > 100 ? 100 : static_cast<int>(percent);
 }

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-// received * 100 / total, truncated, for a bar whose range ends at 100; exact
-// for any 32-bit sizes. total must not be 0.
-int ReceivedPercent(DWORD received, DWORD total);
+// done * 100 / total, truncated, for a bar whose range ends at 100; exact for
+// any 32-bit counts. total must not be 0.
+int ProgressPercent(DWORD done, DWORD total);
 
 // Room for the longest rate line.
 constexpr std::size_t kRateLineSize = 64;

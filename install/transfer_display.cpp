@@ -31,7 +31,7 @@ void TransferDisplay::Finish()
 void TransferDisplay::Show()
 {
     if (m_total != 0) {
-        SendDlgItemMessageA(m_window, m_progressControlId, PBM_SETPOS, ReceivedPercent(m_received, m_total), 0);
+        SendDlgItemMessageA(m_window, m_progressControlId, PBM_SETPOS, ProgressPercent(m_received, m_total), 0);
         UpdateWindow(m_window);
     }
     char line[kRateLineSize];

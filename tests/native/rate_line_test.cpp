@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(ReceivedPercent, IsExactForAny32BitSizes)
+TEST(ProgressPercent, IsExactForAny32BitCounts)
 {
     struct Case {
         DWORD received, total;
@@ -22,7 +22,7 @@ TEST(ReceivedPercent, IsExactForAny32BitSizes)
         {300, 200, 100},  // more than announced: a full bar
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ReceivedPercent(c.received, c.total), c.percent) << c.received << " of " << c.total;
+        EXPECT_EQ(ProgressPercent(c.received, c.total), c.percent) << c.received << " of " << c.total;
 }
 
 TEST(FormatRateLine, ShowsKilobytesAndRate)
