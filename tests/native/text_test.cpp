@@ -5,8 +5,8 @@
 
 namespace {
 
-// "許" is A7 5C in Big5: its trail byte is the byte of "\".  "功" is A5 5C.
-// "珮" is AC 7C, whose trail byte is "|".
+// "\xA7\x5C" is a Big5 character whose trail byte is the byte of "\".  (功 is A5 5C.)
+// "\xAC\x7C" is a Big5 character whose trail byte is "|".
 const char kTrailBackslash[] = "\xA7\x5C";
 const char kTrailBar[] = "\xAC\x7C";
 
