@@ -238,6 +238,11 @@ private:
             Say("status", m_wizard.Text(IDC_STATUS));
             return Fail("the download did not begin");
         }
+        // A picture from the middle of the download (a package of unknown
+        // size leaves the bar at 0, so the wait is short).
+        WaitUntil([&] {
+            return ProgressPosition(m_wizard) >= 40 || m_wizard.IsEnabled(IDOK) || !m_wizard.MessageBoxes().empty();
+        }, 15000);
         if (!m_wizard.IsEnabled(IDOK) && m_wizard.MessageBoxes().empty()) {
             Say("status", m_wizard.Text(IDC_STATUS));
             Say("rate", m_wizard.Text(IDC_RATE));

@@ -95,12 +95,14 @@ echo "catalogue:    $base/version/version.php"
 if [ -n "$DISPLAY" ] && [ -z "$KELVARIN_DEMO_HEADLESS" ]; then
   echo "== the wizard is yours: a Bresmont program is running, as it would be"
   (cd "$install" && wine_in_prefix "$install/dorvane.exe" &)
-  (cd "$install" && wine_in_prefix "$kelvarin")
+  (cd "$install" && wine_in_prefix "$kelvarin") || true
   echo "the wizard has closed"
 else
   echo "== walking the wizard headless (screenshots in $shots)"
   status=0
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
+  # Wine ends before the X server does, so nothing complains about the display.
+  xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
+    '"$0" "$@"; status=$?; WINEPREFIX="$1" wineserver -k 2>/dev/null; exit $status' \
     "$top/tools/wine-run" "$prefix" "$programs/demo_walk.exe" "$(winpath "$shots")" "$(winpath "$install")" ||
     status=$?
 fi
