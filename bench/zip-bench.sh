@@ -30,6 +30,8 @@ archive() {
   echo "$work/$1.zip"
 }
 
+median() { echo "$@" | tr ' ' '\n' | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+
 # extract TOOL ARCHIVE: one extraction into $work/out, timed.
 extract() {
   case $1 in
@@ -37,26 +39,27 @@ extract() {
     unzip) set -- unzip -o -q "$2" -d "$work/out" ;;
     bsdtar) set -- bsdtar -xf "$2" -C "$work/out" ;;
   esac
-  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null
+  /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$@" >/dev/null
 }
 
 # measure TOOL ARCHIVE: $runs extractions into a fresh directory after one
-# warm-up; prints "median-seconds peak-KiB".
+# warm-up; prints "median-seconds median-cpu-seconds peak-KiB".
 measure() {
   times=""
+  cpus=""
   peak=0
   for i in 0 $(seq $runs); do
     rm -rf "$work/out"
     mkdir "$work/out"
     extract "$1" "$2"
-    read -r seconds kib < "$work/time.txt"
+    read -r seconds user system kib < "$work/time.txt"
     [ "$i" = 0 ] && continue
     times="$times $seconds"
+    cpus="$cpus $(awk "BEGIN { print $user + $system }")"
     [ "$kib" -gt "$peak" ] && peak=$kib
   done
   rm -rf "$work/out"
-  median=$(echo $times | tr ' ' '\n' | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
-  echo "$median $peak"
+  echo "$(median $times) $(median $cpus) $peak"
 }
 
 large=$(archive large 1)
@@ -79,13 +82,14 @@ echo "## Zip extraction"
 echo
 echo "One archive of $(mib "$large") MiB made by Info-ZIP \`zip\` (deflate): $(entries "$large") entries," \
      "many small files (0.5 to 12 KiB, half text, half random) and four large ones (30 and 50 MiB)."
-echo "Each tool extracts it into a fresh directory on a warm cache; median of $runs runs after one warm-up."
+echo "Each tool extracts it into a fresh directory on a warm cache; medians of $runs runs after one warm-up."
+echo "CPU time (user + system) is less disturbed than elapsed time by other work on the machine."
 echo
-echo "| Extractor | Median time (s) | Ratio to fastest | Peak memory (KiB) |"
-echo "|---|---:|---:|---:|"
+echo "| Extractor | Elapsed (s) | Ratio to fastest | CPU (s) | Peak memory (KiB) |"
+echo "|---|---:|---:|---:|---:|"
 printf '%s' "$results" | while IFS='|' read -r name figures; do
   set -- $figures
-  echo "| $name | $1 | $(awk "BEGIN { printf \"%.2f\", $1 / $fastest }") | $2 |"
+  echo "| $name | $1 | $(awk "BEGIN { printf \"%.2f\", $1 / $fastest }") | $2 | $3 |"
 done
 echo
 echo "Peak memory of the zip layer does not grow with the archive:"
@@ -94,5 +98,5 @@ echo "| Archive | Entries | Peak memory (KiB) |"
 echo "|---|---:|---:|"
 for zipfile in "$small" "$large"; do
   set -- $(measure ours "$zipfile")
-  echo "| $(mib "$zipfile") MiB | $(entries "$zipfile") | $2 |"
+  echo "| $(mib "$zipfile") MiB | $(entries "$zipfile") | $3 |"
 done
