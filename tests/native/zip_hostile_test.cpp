@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,39 @@ TEST(ZipArchive, EntryIndexBeyondTheArchiveFails)
     EXPECT_FALSE(archive.ExtractFile(1, out.Path().c_str(), kBufferSize));
     EXPECT_FALSE(archive.ExtractFile(0xFFFFFFFF, out.Path().c_str(), kBufferSize));
     EXPECT_TRUE(archive.ExtractFile(0, out.Path().c_str(), kBufferSize));
+}
+
+// Every single-byte change and every truncation of a small ZIP64 archive:
+// whatever Open and ExtractFile make of it, nothing is read out of bounds
+// (the sanitizers watch) and nothing is written outside the target.
+TEST(ZipArchive, DamagedArchivesStayContained)
+{
+    const std::string good = ReadWholeFile(CraftedPath("zip64-crafted.zip"));
+    ScratchDirectory root;
+    const std::string damaged = root / "damaged.zip";
+    const std::string out = root / "out";
+    std::vector<std::string> variants;
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        std::string flipped = good;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
+        variants.push_back(flipped);
+        variants.push_back(good.substr(0, at));
+    }
+    for (const std::string& variant : variants) {
+        WriteWholeFile(damaged, variant);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+        CZipArchive archive;
+        try {
+            archive.Open(damaged.c_str(), 0, 0);
+        } catch (const CZipException&) {
+            continue;
+        }
+        for (int i = 0; i < archive.GetNoEntries(); ++i)
+            archive.ExtractFile(static_cast<DWORD>(i), out.c_str(), kBufferSize);
+    }
+    for (const auto& item : std::filesystem::directory_iterator(root.Path()))
+        EXPECT_TRUE(item.path().filename() == "damaged.zip" || item.path().filename() == "out") << item.path();
 }
 
 struct Replacement {
