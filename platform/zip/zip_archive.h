@@ -40,7 +40,8 @@ public:
 
     // Writes entry `index` under `directory` at its stored relative path,
     // replacing a file already there only once the new content is complete
-    // and verified.  `bufferSize` is the size of each read and write buffer.
+    // and verified.  `bufferSize` is the size of each read and write buffer
+    // (kept between 4 KiB and 16 MiB).
     bool ExtractFile(DWORD index, const char* directory, DWORD bufferSize);
 
 private:
