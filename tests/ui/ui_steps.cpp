@@ -1,6 +1,7 @@
 #include "ui_steps.h"
 
 #include "resources/resource.h"
+#include "text.h"
 
 namespace uidriver {
 
@@ -38,6 +39,24 @@ testing::AssertionResult ChooseOffer(Wizard& wizard, int row)
         return testing::AssertionFailure() << "row " << row << " cannot be selected";
     if (!WaitUntil([&] { return wizard.IsEnabled(IDOK); }))
         return testing::AssertionFailure() << "Next stayed disabled";
+    return testing::AssertionSuccess();
+}
+
+}  // namespace uidriver
+
+namespace uidriver {
+
+testing::AssertionResult UpgradeWithOffer(Wizard& wizard, int row)
+{
+    testing::AssertionResult chosen = ChooseOffer(wizard, row);
+    if (!chosen)
+        return chosen;
+    testing::AssertionResult progress = PressAndReach(wizard, IDOK, Page::Progress);
+    if (!progress)
+        return progress;
+    if (!WaitUntil([&] { return wizard.IsEnabled(IDOK); }))
+        return testing::AssertionFailure()
+               << "the upgrade did not end; status line: " << Utf8(wizard.Text(IDC_STATUS));
     return testing::AssertionSuccess();
 }
 

@@ -20,6 +20,10 @@ testing::AssertionResult OpenVersionPage(Wizard& wizard);
 // Selects the row of the offer list and waits for Next to follow it.
 testing::AssertionResult ChooseOffer(Wizard& wizard, int row);
 
+// From the version page: chooses the row, presses Next and waits until the
+// progress page has finished the upgrade and enabled Next.
+testing::AssertionResult UpgradeWithOffer(Wizard& wizard, int row);
+
 // Presses the button and waits for the page to be shown.
 testing::AssertionResult PressAndReach(Wizard& wizard, int buttonId, Page page);
 

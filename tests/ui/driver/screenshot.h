@@ -8,11 +8,6 @@
 
 namespace uidriver {
 
-// Under Xvfb no window manager draws captions and frames; this asks Wine to
-// draw them itself for the programs started afterwards, so pictures show
-// whole windows.
-void LetWineDrawWindowFrames();
-
 // The screen's pixels under the window's rectangle.
 RgbImage CaptureWindow(HWND window);
 

@@ -1,5 +1,6 @@
 #include "wizard.h"
 
+#include "desktop.h"
 #include "paths.h"
 #include "screenshot.h"
 #include "text.h"
@@ -28,13 +29,13 @@ const PageMark kPageMarks[] = {
 const char* PageName(Page page)
 {
     switch (page) {
-    case Page::Welcome: return "welcome";
-    case Page::SelectVersion: return "select-version";
-    case Page::Progress: return "progress";
-    case Page::Finish: return "finish";
+    case Page::Welcome: return "Welcome";
+    case Page::SelectVersion: return "SelectVersion";
+    case Page::Progress: return "Progress";
+    case Page::Finish: return "Finish";
     case Page::None: break;
     }
-    return "none";
+    return "None";
 }
 
 HWND FindWizardWindow(DWORD processId)
@@ -73,7 +74,7 @@ void PrintTo(const WizardState& state, std::ostream* out)
 bool Wizard::Launch(unsigned timeoutMs)
 {
     MakeDirectories(WorkDirectory());
-    LetWineDrawWindowFrames();
+    PrepareDesktopWithoutWindowManager();
     if (!m_process.Start(KelvarinExePath(), "", WorkDirectory()))
         return false;
     WaitUntil(
@@ -82,6 +83,9 @@ bool Wizard::Launch(unsigned timeoutMs)
             return m_window != nullptr || !m_process.IsRunning();
         },
         timeoutMs);
+    // As on a desktop, the program just started is the active one.
+    if (m_window)
+        SetForegroundWindow(m_window);
     return m_window != nullptr;
 }
 

@@ -1,0 +1,368 @@
+// The upgrade itself: the progress page downloading the chosen package from
+// the test server, unpacking it into the installation directory, and what
+// the user sees when either goes wrong.
+#include "paths.h"
+#include "resources/resource.h"
+#include "text.h"
+#include "ui_steps.h"
+#include "zip_builder.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace uidriver;
+
+namespace {
+
+const char kDownloading[] = "正在電傳升級包";
+const char kExtracting[] = "正在解壓升級包";
+const char kDone[] = "升級完成";
+const char kFailed[] = "升級失敗";
+
+// Bytes that do not repeat, so that a lost or doubled piece shows.
+std::string Filler(std::size_t size, unsigned seed)
+{
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+// A catalogue with one offer, 2.1/305, whose package list is packageUrls.
+std::string OneOffer(const std::string& packageUrls)
+{
+    return "1|1|12,Bresmont,2.1,305," + packageUrls + ",a";
+}
+
+int Bar(const Wizard& wizard)
+{
+    return static_cast<int>(SendMessageA(wizard.Control(IDC_PROGRESS), PBM_GETPOS, 0, 0));
+}
+
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool Fetched(const Scenario& scenario, const std::string& fileName)
+{
+    for (const std::string& line : scenario.Requests())
+        if (StartsWith(line, "GET /" + scenario.Name() + "/" + fileName + " "))
+            return true;
+    return false;
+}
+
+// Sends the progress page a notice in the internet library's form: message
+// 2025 with wParam and the address of a record {unused, total, received},
+// which has to live in the wizard's process.
+void SendNotice(const Wizard& wizard, WPARAM wParam, DWORD total, DWORD received)
+{
+    const DWORD record[3] = {0, total, received};
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, wizard.ProcessId());
+    ASSERT_NE(process, nullptr);
+    void* remote = VirtualAllocEx(process, nullptr, sizeof record, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    ASSERT_NE(remote, nullptr);
+    ASSERT_TRUE(WriteProcessMemory(process, remote, record, sizeof record, nullptr));
+    HWND page = GetParent(wizard.Control(IDC_PROGRESS));
+    SendMessageA(page, WM_USER + 1001, wParam, reinterpret_cast<LPARAM>(remote));
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+}
+
+// From the start of the wizard to the progress page with the only offer.
+testing::AssertionResult EnterProgressPage(Wizard& wizard)
+{
+    testing::AssertionResult reached = OpenVersionPage(wizard);
+    if (reached)
+        reached = ChooseOffer(wizard, 0);
+    if (reached)
+        reached = PressAndReach(wizard, IDOK, Page::Progress);
+    // The frame shows the page first, then locks its buttons and starts the
+    // download, which sets the (until then empty) status line.
+    if (reached && !WaitUntil([&] { return !wizard.Text(IDC_STATUS).empty(); }))
+        reached = testing::AssertionFailure() << "the download did not start";
+    return reached;
+}
+
+// Cancel, answered Yes: the wizard closes.
+testing::AssertionResult CancelWizard(Wizard& wizard)
+{
+    if (!wizard.Click(IDCANCEL))
+        return testing::AssertionFailure() << "Cancel cannot be pressed";
+    MessageBoxWindow question = wizard.WaitForMessageBox("升級精靈");
+    if (!question.IsOpen())
+        return testing::AssertionFailure() << "no cancel question";
+    if (question.Text() != "《升級精靈》尚未完成您的升級。是否關閉本精靈？")
+        return testing::AssertionFailure() << "question: " << Utf8(question.Text());
+    question.Press(IDYES);
+    if (!wizard.WaitForExit())
+        return testing::AssertionFailure() << "the wizard stayed open";
+    return testing::AssertionSuccess();
+}
+
+// The progress page with Back and Next locked and this status and title.
+void ExpectPageLocked(const Wizard& wizard, const char* status)
+{
+    EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8(status));
+    EXPECT_EQ(Utf8(wizard.Text(IDC_TITLE)), Utf8("正在升級"));
+    EXPECT_EQ(wizard.State(), (WizardState{Page::Progress,
+                                           {"<< 上一步(&B)", false, true},
+                                           {"下一步(&N) >>", false, true},
+                                           {"取消(&C)", true, true}}));
+}
+
+class Upgrade : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(HasTestServer()) << "run under tools/with-test-server"; }
+};
+
+TEST_F(Upgrade, ReplacesTheInstalledFilesAndStartsTheProduct)
+{
+    Scenario scenario("upgrade_whole");
+    WriteWholeFile(scenario.InstalledFile("bresmont.dll"), "2.0 library");
+    const std::string library = Filler(70000, 1);
+    const std::string package = StoredZip({{"bresmont.dll", library},
+                                           {"help/", ""},
+                                           {"help/index.htm", "2.1 help"},
+                                           {"readme.txt", "2.1"}});
+    scenario.Serve("Patch12.ZIP", package);
+    scenario.Serve("second.zip", package);
+    // Two packages listed: only the first is fetched.
+    scenario.ServeCatalogue(
+        OneOffer(scenario.ServedUrl("Patch12.ZIP") + ";" + scenario.ServedUrl("second.zip")));
+
+    Wizard wizard;
+    ASSERT_TRUE(EnterProgressPage(wizard));
+    ASSERT_TRUE(WaitUntil([&] { return wizard.IsEnabled(IDOK); })) << "the upgrade did not end";
+
+    EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8(kDone));
+    EXPECT_EQ(Utf8(wizard.Text(IDC_TITLE)), Utf8(kDone));
+    EXPECT_EQ(Bar(wizard), 100);
+    const std::string kb = std::to_string(package.size() / 1024);
+    EXPECT_TRUE(StartsWith(wizard.Text(IDC_RATE), kb + " KB / " + kb + " KB @ ")) << wizard.Text(IDC_RATE);
+    EXPECT_FALSE(wizard.IsEnabled(IDC_BACK));
+    EXPECT_NE(wizard.Screenshot("3-progress-done"), "");
+
+    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("bresmont.dll")), library);
+    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("help\\index.htm")), "2.1 help");
+    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("readme.txt")), "2.1");
+    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("temp\\Patch12.ZIP")), package);
+    EXPECT_TRUE(Fetched(scenario, "Patch12.ZIP"));
+    EXPECT_FALSE(Fetched(scenario, "second.zip"));
+
+    ASSERT_TRUE(PressAndReach(wizard, IDOK, Page::Finish));
+    ASSERT_TRUE(wizard.Click(IDOK));
+    EXPECT_TRUE(wizard.WaitForExit());
+    EXPECT_TRUE(WaitUntil([&] { return !scenario.ProductStarts().empty(); }));
+    EXPECT_EQ(scenario.ProductStarts(), std::vector<std::string>{scenario.InstallDir()});
+}
+
+TEST_F(Upgrade, UnknownSizeLeavesTheBarAtZeroWhileDownloading)
+{
+    Scenario scenario("upgrade_no_length");
+    const std::string package = StoredZip({{"data.bin", Filler(160000, 2)}});
+    scenario.Serve("package.zip", package);
+    scenario.ServeCatalogue(OneOffer(scenario.ServedUrl("package.zip?nolength=1&rate=100")));
+
+    Wizard wizard;
+    ASSERT_TRUE(EnterProgressPage(wizard));
+    ExpectPageLocked(wizard, kDownloading);
+    // Every look during the download finds the bar at 0 and no total.
+    int looks = 0;
+    while (wizard.Text(IDC_STATUS) == kDownloading && !wizard.IsEnabled(IDOK)) {
+        std::string line = wizard.Text(IDC_RATE);
+        int bar = Bar(wizard);
+        if (wizard.Text(IDC_STATUS) != kDownloading)
+            break;  // the download ended between the looks
+        EXPECT_EQ(bar, 0);
+        if (!line.empty()) {
+            EXPECT_NE(line.find(" KB / 0 KB @ "), std::string::npos) << line;
+            ++looks;
+        }
+        Sleep(20);
+    }
+    EXPECT_GT(looks, 0) << "the download was never seen running";
+    ASSERT_TRUE(WaitUntil([&] { return wizard.IsEnabled(IDOK); }));
+    EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8(kDone));
+    EXPECT_EQ(Bar(wizard), 100);
+    const std::string kb = std::to_string(package.size() / 1024);
+    EXPECT_TRUE(StartsWith(wizard.Text(IDC_RATE), kb + " KB / 0 KB @ ")) << wizard.Text(IDC_RATE);
+    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("temp\\temp.zip")), package);
+}
+
+// Downloads that end without the whole package: the page keeps its
+// downloading state with Back and Next locked, and only Cancel leads out.
+struct StoppedCase {
+    const char* name;
+    const char* packageUrl;    // served name and query; "" for an offer without one
+    bool unreachable;          // the URL names a port where nothing listens
+    std::size_t partialBytes;  // what is left in temp\temp.zip
+    const char* rateLine;      // how the rate line ends up starting
+};
+
+class StoppedDownload : public testing::TestWithParam<StoppedCase> {};
+
+TEST_P(StoppedDownload, KeepsThePageLockedUntilCancel)
+{
+    ASSERT_TRUE(HasTestServer()) << "run under tools/with-test-server";
+    const StoppedCase& test = GetParam();
+    Scenario scenario(std::string("stopped_") + test.name);
+    scenario.Serve("package.zip", StoredZip({{"data.bin", Filler(150000, 3)}}));
+    std::string url;
+    if (test.unreachable)
+        url = "http://127.0.0.1:" + std::to_string(UnusedLocalPort()) + "/package.zip";
+    else if (*test.packageUrl)
+        url = scenario.ServedUrl(test.packageUrl);
+    scenario.ServeCatalogue(OneOffer(url));
+
+    Wizard wizard;
+    ASSERT_TRUE(EnterProgressPage(wizard));
+    const std::string partial = scenario.InstalledFile("temp\\temp.zip");
+    if (test.partialBytes) {
+        EXPECT_TRUE(WaitUntil([&] { return StartsWith(wizard.Text(IDC_RATE), test.rateLine); }))
+            << wizard.Text(IDC_RATE);
+        EXPECT_EQ(ReadWholeFile(partial).size(), test.partialBytes);
+    } else {
+        EXPECT_EQ(wizard.Text(IDC_RATE), test.rateLine);
+        EXPECT_FALSE(FileExists(partial));
+    }
+    ExpectPageLocked(wizard, kDownloading);
+    EXPECT_TRUE(wizard.MessageBoxes().empty());
+    EXPECT_TRUE(CancelWizard(wizard));
+    EXPECT_EQ(ReadWholeFile(partial).size(), test.partialBytes) << "the partial file stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Downloads, StoppedDownload,
+    testing::Values(StoppedCase{"connection_closed", "package.zip?cut=50000", false, 50000, "48 KB / 146 KB @ "},
+                    StoppedCase{"no_server", "", true, 0, ""},
+                    StoppedCase{"no_package_url", "", false, 0, ""}),
+    [](const testing::TestParamInfo<StoppedCase>& info) { return std::string(info.param.name); });
+
+// The page also moves its bar for progress notices of the internet library,
+// exactly for any 32-bit sizes; a notice without a total, or any other
+// wParam, changes nothing.
+TEST_F(Upgrade, ProgressNoticesMoveTheBar)
+{
+    Scenario scenario("upgrade_notices");
+    scenario.ServeCatalogue(OneOffer(""));  // no download moves the bar meanwhile
+
+    Wizard wizard;
+    ASSERT_TRUE(EnterProgressPage(wizard));
+    struct Notice {
+        WPARAM wParam;
+        DWORD total, received;
+        int bar;
+    } notices[] = {
+        {2, 200, 50, 25},
+        {2, 0, 50, 25},
+        {3, 200, 150, 25},
+        {2, 0xFFFFFFFFu, 0x80000000u, 50},
+        {2, 0xFFFFFFFFu, 0xFFFFFFFEu, 99},
+        {1, 200, 200, 99},
+    };
+    for (const Notice& notice : notices) {
+        SendNotice(wizard, notice.wParam, notice.total, notice.received);
+        EXPECT_EQ(Bar(wizard), notice.bar) << notice.wParam << ": " << notice.received << " of " << notice.total;
+    }
+    ExpectPageLocked(wizard, kDownloading);
+    EXPECT_TRUE(CancelWizard(wizard));
+}
+
+// Downloads that complete: the outcome of the unpacking, after which Next
+// leads on to the finish page.
+struct OutcomeCase {
+    const char* name;
+    bool served;  // false: the server answers 404 with an HTML page
+    std::vector<ZipEntry> entries;
+    const char* outcome;
+    int bar;
+};
+
+class UnpackingOutcome : public testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(UnpackingOutcome, IsShownAndNextLeadsOn)
+{
+    ASSERT_TRUE(HasTestServer()) << "run under tools/with-test-server";
+    const OutcomeCase& test = GetParam();
+    Scenario scenario(std::string("outcome_") + test.name);
+    if (test.served)
+        scenario.Serve("package.zip", StoredZip(test.entries));
+    scenario.ServeCatalogue(OneOffer(scenario.ServedUrl("package.zip")));
+
+    Wizard wizard;
+    ASSERT_TRUE(EnterProgressPage(wizard));
+    ASSERT_TRUE(WaitUntil([&] { return wizard.IsEnabled(IDOK); })) << "the upgrade did not end";
+    EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8(test.outcome));
+    EXPECT_EQ(Utf8(wizard.Text(IDC_TITLE)), Utf8(test.outcome));
+    EXPECT_EQ(Bar(wizard), test.bar);
+    EXPECT_FALSE(wizard.IsEnabled(IDC_BACK));
+    EXPECT_TRUE(wizard.MessageBoxes().empty());
+    for (const ZipEntry& entry : test.entries)
+        EXPECT_EQ(ReadWholeFile(scenario.InstalledFile(entry.name)), entry.bytes);
+    EXPECT_TRUE(PressAndReach(wizard, IDOK, Page::Finish));
+    EXPECT_TRUE(CancelWizard(wizard));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, UnpackingOutcome,
+    testing::Values(OutcomeCase{"three_entries", true, {{"a.txt", "A"}, {"b.txt", "B"}, {"c.txt", "C"}}, kDone, 100},
+                    OutcomeCase{"no_entries", true, {}, kDone, 0},
+                    OutcomeCase{"error_page", false, {}, kFailed, 0}),
+    [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Upgrade, RefusedEntryStopsTheUnpacking)
+{
+    Scenario scenario("upgrade_refused_entry");
+    scenario.Serve("package.zip", StoredZip({{"a.txt", "A"},
+                                            {"b.txt", "B"},
+                                            {"../outside.txt", "X"},
+                                            {"d.txt", "D"}}));
+    scenario.ServeCatalogue(OneOffer(scenario.ServedUrl("package.zip")));
+
+    Wizard wizard;
+    ASSERT_TRUE(EnterProgressPage(wizard));
+    MessageBoxWindow box = wizard.WaitForMessageBox("錯誤");
+    ASSERT_TRUE(box.IsOpen());
+    EXPECT_EQ(Utf8(box.Text()), Utf8("解壓失敗！"));
+    EXPECT_EQ(box.Owner(), wizard.Window());
+    EXPECT_TRUE(box.HasIcon());
+    EXPECT_TRUE(box.HasButton(IDOK));
+    EXPECT_FALSE(box.HasButton(IDCANCEL));
+    box.Press(IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !box.IsOpen(); }));
+    ASSERT_TRUE(WaitUntil([&] { return wizard.IsAccepting(); }));
+
+    EXPECT_TRUE(wizard.MessageBoxes().empty()) << "one box only";
+    ExpectPageLocked(wizard, kExtracting);
+    EXPECT_EQ(Bar(wizard), 50);
+    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("a.txt")), "A");
+    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("b.txt")), "B");
+    EXPECT_FALSE(FileExists(scenario.InstalledFile("d.txt")));
+    EXPECT_FALSE(FileExists(JoinPath(scenario.InstallDir(), "..\\outside.txt")));
+    EXPECT_TRUE(CancelWizard(wizard));
+}
+
+TEST_F(Upgrade, CancelDuringTheDownloadLeavesThePartialPackage)
+{
+    Scenario scenario("upgrade_cancelled");
+    const std::string package = StoredZip({{"data.bin", Filler(400000, 4)}});
+    scenario.Serve("package.zip", package);
+    scenario.ServeCatalogue(OneOffer(scenario.ServedUrl("package.zip?rate=8")));
+
+    Wizard wizard;
+    ASSERT_TRUE(EnterProgressPage(wizard));
+    const std::string partial = scenario.InstalledFile("temp\\temp.zip");
+    ASSERT_TRUE(WaitUntil([&] { return !ReadWholeFile(partial).empty(); }));
+    EXPECT_TRUE(CancelWizard(wizard));
+    std::size_t kept = ReadWholeFile(partial).size();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, package.size());
+    EXPECT_FALSE(FileExists(scenario.InstalledFile("data.bin")));
+}
+
+}  // namespace
