@@ -33,13 +33,12 @@ protected:
         ASSERT_TRUE(HasTestServer()) << "run under tools/with-test-server";
         // Offer 0's package arrives in a moment; offer 1's trickles in so
         // slowly that its download is still running when the test asks.
-        // (Its URL ends in /slow.zip so that the file gets a proper name.)
         const std::string package = StoredZip({{"readme.txt", "2.2"}});
         scenario.Serve("fast.zip", package);
-        scenario.Serve("slow", package + std::string(256 * 1024, '\0'));
+        scenario.Serve("slow.zip", std::string(256 * 1024, 'x'));
         scenario.ServeCatalogue("1|x|12,Bresmont,2.2,310," + scenario.ServedUrl("fast.zip") +
-                                ",a|12,Bresmont,2.1,305," + scenario.ServedUrl("slow") +
-                                "?rate=4&name=/slow.zip,b");
+                                ",a|12,Bresmont,2.1,305," + PacedUrl(scenario, "slow.zip", 4) +
+                                ",b");
     }
 
     testing::AssertionResult Reach(Page page)

@@ -15,6 +15,12 @@ std::string ExampleCatalogue(const Scenario& scenario)
            "|12,Other,3.0,1," + scenario.ServedUrl("uo.zip") + ",e";
 }
 
+std::string PacedUrl(const Scenario& scenario, const std::string& fileName, int kilobytesPerSecond)
+{
+    return scenario.ServedUrl(fileName) + "?rate=" + std::to_string(kilobytesPerSecond) +
+           "&as=/" + fileName;
+}
+
 testing::AssertionResult PressAndReach(Wizard& wizard, int buttonId, Page page)
 {
     if (!wizard.Click(buttonId))

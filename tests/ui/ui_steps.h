@@ -14,6 +14,11 @@ namespace uidriver {
 // plus offers that must not show (2.0/290, another product id, another name).
 std::string ExampleCatalogue(const Scenario& scenario);
 
+// A URL of the served file that the server sends at the given pace. It
+// ends in "/<file name>" so that the wizard stores the package under that
+// name (the pace itself travels in the query).
+std::string PacedUrl(const Scenario& scenario, const std::string& fileName, int kilobytesPerSecond);
+
 // Starts the wizard and presses Next on the welcome page.
 testing::AssertionResult OpenVersionPage(Wizard& wizard);
 

@@ -1,5 +1,6 @@
 #include "app_process.h"
 
+#include <tlhelp32.h>
 #include <vector>
 
 namespace uidriver {
@@ -53,6 +54,21 @@ void AppProcess::Kill()
     CloseHandle(m_process);
     m_process = nullptr;
     m_id = 0;
+}
+
+int RunningProcessCount(const std::string& exeName)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    int count = 0;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (lstrcmpiA(entry.szExeFile, exeName.c_str()) == 0)
+            ++count;
+    CloseHandle(snapshot);
+    return count;
 }
 
 }  // namespace uidriver

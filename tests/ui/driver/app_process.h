@@ -32,4 +32,7 @@ private:
     DWORD m_id = 0;
 };
 
+// How many running processes have this executable name (case ignored).
+int RunningProcessCount(const std::string& exeName);
+
 }  // namespace uidriver
