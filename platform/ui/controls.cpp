@@ -74,13 +74,3 @@ int CListCtrl::GetNextSelectedItem(POSITION& position) const
     position = next < 0 ? nullptr : ToPosition(next);
     return row;
 }
-
-void CProgressCtrl::SetRange(short lower, short upper)
-{
-    SendMessage(PBM_SETRANGE, 0, MAKELPARAM(lower, upper));
-}
-
-int CProgressCtrl::SetPos(int position)
-{
-    return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(position)));
-}

@@ -21,8 +21,4 @@ public:
     int GetNextSelectedItem(POSITION& position) const;
 };
 
-class CProgressCtrl : public CWnd {
-public:
-    void SetRange(short lower, short upper);
-    int SetPos(int position);
-};
+class CProgressCtrl : public CWnd {};

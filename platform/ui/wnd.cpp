@@ -175,11 +175,6 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
     return ::SendMessageA(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const
-{
-    return ::PostMessageA(m_hWnd, message, wParam, lParam);
-}
-
 CWnd* CWnd::GetParent() const
 {
     return FromHandle(::GetParent(m_hWnd));
@@ -195,19 +190,9 @@ BOOL CWnd::EnableWindow(BOOL enable)
     return ::EnableWindow(m_hWnd, enable);
 }
 
-BOOL CWnd::IsWindowEnabled() const
-{
-    return ::IsWindowEnabled(m_hWnd);
-}
-
 BOOL CWnd::ShowWindow(int command)
 {
     return ::ShowWindow(m_hWnd, command);
-}
-
-BOOL CWnd::IsWindowVisible() const
-{
-    return ::IsWindowVisible(m_hWnd);
 }
 
 BOOL CWnd::IsIconic() const
@@ -253,11 +238,6 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
 BOOL CWnd::RedrawWindow(const RECT* update, HRGN region, UINT flags)
 {
     return ::RedrawWindow(m_hWnd, update, region, flags);
-}
-
-void CWnd::UpdateWindow()
-{
-    ::UpdateWindow(m_hWnd);
 }
 
 BOOL CWnd::DestroyWindow()

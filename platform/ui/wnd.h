@@ -37,14 +37,11 @@ public:
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
     CWnd* GetParent() const;
     CWnd* GetDlgItem(int id) const;
     BOOL EnableWindow(BOOL enable = TRUE);
-    BOOL IsWindowEnabled() const;
     BOOL ShowWindow(int command);
-    BOOL IsWindowVisible() const;
     BOOL IsIconic() const;
     void SetWindowText(const char* text);
     void GetWindowText(CString& text) const;
@@ -54,7 +51,6 @@ public:
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
     BOOL RedrawWindow(const RECT* update = nullptr, HRGN region = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
-    void UpdateWindow();
     BOOL DestroyWindow();
     HICON SetIcon(HICON icon, BOOL bigIcon);
     CMenu GetSystemMenu(BOOL revert) const;
