@@ -1,0 +1,102 @@
+#!/bin/sh
+# Package download benchmark: DownloadFile under Wine fetching a package from
+# a loopback server, without a window and with the progress page's display
+# (bar and rate line in a window served by another thread), against curl on
+# the same server. Prints a markdown section.
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+win=${BENCH_WIN_BUILD:-$root/build/win}
+
+if [ -z "$DISPLAY" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
+fi
+
+work="$win/download-bench"
+mkdir -p "$work/served" "$work/out"
+
+# The bench program: the worker as the program builds it, linked from the
+# Windows build's libraries.
+cmake --build "$win" --target parts -j "${JOBS:-2}" >/dev/null
+exe="$work/download_bench.exe"
+x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -DNDEBUG -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
+  -D_WIN32_WINNT=0x0601 -finput-charset=UTF-8 -fexec-charset=CP950 \
+  -I"$root" -I"$root/platform/text" "$root/bench/download_bench.cpp" -o "$exe" -static \
+  "$win/libparts.a" "$win/install/libinstall_core.a" "$win/catalogue/libcatalogue.a" \
+  "$win/platform/text/libtext.a" -lwininet -lwinmm -lcomctl32 -lpsapi
+for mib in 64 256; do
+  [ -f "$work/served/package$mib.zip" ] ||
+    head -c "$((mib * 1048576))" /dev/urandom > "$work/served/package$mib.zip"
+done
+[ -e "$work/prefix/system.reg" ] || "$root/tools/wine-prefix-init" "$work/prefix" >/dev/null
+
+rm -f "$work/port"
+python3 "$root/bench/file_server.py" "$work/served" "$work/port" &
+server=$!
+trap 'kill $server 2>/dev/null; WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true' EXIT
+while [ ! -s "$work/port" ]; do sleep 0.1; done
+
+WINEPREFIX="$work/prefix" wineserver -p 60  # one server for all runs
+python3 - "$root" "$exe" "$work" "$(cat "$work/port")" <<'PY'
+import statistics, subprocess, sys
+
+root, exe, work, port = sys.argv[1:5]
+runs = {256: 5, 64: 5}
+target_unix = work + "/out/package.zip"
+target_win = "Z:" + target_unix.replace("/", "\\")
+
+
+def ours(mib, window):
+    command = [root + "/tools/wine-run", work + "/prefix", exe,
+               "http://127.0.0.1:%s/package%d.zip" % (port, mib), target_win]
+    if window:
+        command.append("--window")
+    # Into a file, not a pipe: Wine's background services would hold a pipe open.
+    with open(work + "/run.txt", "w+") as out:
+        subprocess.run(command, stdout=out, stderr=subprocess.DEVNULL)
+        out.seek(0)
+        line = out.read().strip().splitlines()[-1]
+    fields = dict(item.split("=") for item in line.split())
+    assert fields["result"] == "0" and int(fields["bytes"]) == mib << 20, line
+    return float(fields["seconds"]), int(fields["peak_kb"])
+
+
+def curl(mib):
+    out = subprocess.run(["curl", "-s", "-o", target_unix, "-w", "%{time_total}",
+                          "http://127.0.0.1:%s/package%d.zip" % (port, mib)],
+                         capture_output=True, text=True, check=True).stdout
+    return float(out)
+
+
+results = {}
+for mib, count in runs.items():
+    plain, shown, reference, peaks = [], [], [], []
+    for _ in range(count):  # interleaved, so that drift hits every column alike
+        seconds, peak = ours(mib, False)
+        plain.append(seconds)
+        peaks.append(peak)
+        seconds, peak = ours(mib, True)
+        shown.append(seconds)
+        peaks.append(peak)
+        reference.append(curl(mib))
+    results[mib] = (statistics.median(plain), statistics.median(shown),
+                    statistics.median(reference), max(peaks), count)
+
+print("## Package download (DownloadFile under Wine)")
+print()
+print("A package of random bytes from a loopback HTTP server (sendfile), stored by")
+print("`DownloadFile` in 16384-byte chunks: without a window, and with the progress")
+print("page's display (bar and rate line set through messages to a window served by")
+print("another thread, as on the page; shown for the first chunk, then at most every")
+print("40 ms, and for the last chunk). curl fetches the same file from the same")
+print("server. Medians; peak is the largest working set of the Wine process.")
+print()
+print("| package | runs | no display | with display | display cost | curl | curl speed ratio | peak memory |")
+print("|---|---|---|---|---|---|---|---|")
+for mib, (plain, shown, reference, peak, count) in results.items():
+    print("| %d MiB | %d | %.2f s (%.0f MiB/s) | %.2f s (%.0f MiB/s) | %+.1f %% | %.2f s (%.0f MiB/s) | %.2f | %.1f MiB |"
+          % (mib, count, plain, mib / plain, shown, mib / shown, (shown - plain) / plain * 100,
+             reference, mib / reference, shown / reference, peak / 1024))
+print()
+print("Goals: the display costs less than 10 % of the throughput; peak memory does")
+print("not grow with the package size. The curl ratio is the display run's time over curl's.")
+PY

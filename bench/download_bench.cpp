@@ -1,0 +1,97 @@
+// Times one package download by DownloadFile on a worker thread, as the
+// progress page runs it, optionally with the page's bar and rate line in a
+// window that the main thread serves. Prints one line of figures:
+//   result=<code> bytes=<size> seconds=<transfer time> peak_kb=<peak working set>
+// Usage: download_bench URL TARGET [--window]
+#include "install/download_worker.h"
+
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const int kRateId = 1014;
+const int kProgressId = 1012;
+const UINT kWorkerDone = WM_APP + 1;
+
+struct Job {
+    const char* url;
+    const char* target;
+    HWND window;           // null: no display
+    DWORD mainThread;
+    int result = 0;
+    double seconds = 0;
+};
+
+DWORD WINAPI RunDownload(LPVOID param)
+{
+    Job& job = *static_cast<Job*>(param);
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    job.result = DownloadFile(job.window, kRateId, kProgressId, job.url, job.target);
+    QueryPerformanceCounter(&end);
+    job.seconds = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+    PostThreadMessageA(job.mainThread, kWorkerDone, 0, 0);
+    return 0;
+}
+
+HWND CreatePageWindow()
+{
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    HWND window = CreateWindowExA(0, "STATIC", "download bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  0, 0, 500, 200, nullptr, nullptr, nullptr, nullptr);
+    CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 400, 22, window,
+                    reinterpret_cast<HMENU>(kProgressId), nullptr, nullptr);
+    CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 20, 60, 400, 16, window,
+                    reinterpret_cast<HMENU>(kRateId), nullptr, nullptr);
+    SendDlgItemMessageA(window, kProgressId, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    UpdateWindow(window);
+    return window;
+}
+
+long long FileSize(const char* path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: download_bench URL TARGET [--window]\n");
+        return 2;
+    }
+    Job job;
+    job.url = argv[1];
+    job.target = argv[2];
+    job.window = argc > 3 && std::strcmp(argv[3], "--window") == 0 ? CreatePageWindow() : nullptr;
+    job.mainThread = GetCurrentThreadId();
+
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists before the worker posts
+    HANDLE worker = CreateThread(nullptr, 0, RunDownload, &job, 0, nullptr);
+    while (GetMessageA(&message, nullptr, 0, 0) > 0 && message.message != kWorkerDone) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    WaitForSingleObject(worker, INFINITE);
+    CloseHandle(worker);
+
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+    std::printf("result=%d bytes=%lld seconds=%.3f peak_kb=%llu\n", job.result, FileSize(job.target),
+                job.seconds, static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024));
+    if (job.window)
+        DestroyWindow(job.window);
+    return job.result;
+}
