@@ -1,5 +1,7 @@
 #include "window_query.h"
 
+#include "wait.h"
+
 #include <utility>
 
 namespace uidriver {
@@ -25,6 +27,13 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM context)
     if (owner == wanted->first && IsWindowVisible(window))
         wanted->second->push_back(window);
     return TRUE;
+}
+
+ULONG_PTR lastHandledClick = 0;
+
+void CALLBACK RecordHandledClick(HWND, UINT, ULONG_PTR click, LRESULT)
+{
+    lastHandledClick = click;
 }
 
 struct ControlSearch {
@@ -98,7 +107,21 @@ bool ClickButton(HWND button)
 {
     if (!button || !IsWindowVisible(button) || !IsWindowEnabled(button))
         return false;
-    return PostMessageA(button, BM_CLICK, 0, 0) != 0;
+    // Sent with a callback rather than posted: the driver goes on once the
+    // click's handler has run, so it never sees a transition half done, nor
+    // blocks when the handler opens a modal box (the window is disabled then).
+    static ULONG_PTR clicksSent = 0;
+    const ULONG_PTR click = ++clicksSent;
+    if (!SendMessageCallbackA(button, BM_CLICK, 0, 0, RecordHandledClick, click))
+        return false;
+    HWND root = GetAncestor(button, GA_ROOT);
+    WaitUntil([&] {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+        return lastHandledClick >= click || !IsWindow(root) || !IsWindowEnabled(root);
+    });
+    return true;
 }
 
 void PressKey(HWND window, UINT virtualKey)

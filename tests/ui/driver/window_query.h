@@ -22,7 +22,8 @@ HWND FindControl(HWND root, int id);
 std::vector<std::string> ControlTexts(HWND window);
 
 // A person can only press what is shown and enabled: false otherwise.
-// The click is posted, so a modal box it opens never blocks the driver.
+// Returns when the click has been handled, or has opened a modal box, or
+// has closed the window.
 bool ClickButton(HWND button);
 
 // Posts a key press to the control of the window that has the keyboard
