@@ -34,7 +34,6 @@ int WriteBody(HINTERNET request, FILE* file, HWND window, int rateControlId, int
     if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &total, &length, nullptr))
         total = 0;
 
-    static_assert(sizeof(DWORD) == 4, "the content length is a 32-bit number");
     char buffer[kChunkSize];
     TransferDisplay display(window, rateControlId, progressControlId);
     DWORD received = 0;
