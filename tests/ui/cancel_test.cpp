@@ -93,6 +93,10 @@ TEST_P(CancelQuestion, NoKeepsTheWizardAndYesEndsIt)
     ASSERT_TRUE(again.IsOpen());
     ASSERT_TRUE(again.Press(IDYES));
     EXPECT_TRUE(wizard.WaitForExit());
+    if (page == Page::Welcome) {  // the catalogue query at start-up was all
+        EXPECT_EQ(scenario.Requests(),
+                  std::vector<std::string>{"GET /cancel/version.php HTTP/1.1"});
+    }
 }
 
 std::string CaseName(const testing::TestParamInfo<std::tuple<Page, Way>>& info)

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"older_offer_ends_list", Installed("2.0", "290"),
                  "1|x|12,Bresmont,1.9,999,u,a|12,Bresmont,3.0,1,u,b|12,Bresmont,2.0,289,u,c",
                  {{"Bresmont", "3.0", "1"}}},
+        ListCase{"empty_product_name", InstalledProduct{"", "2.0", "290", 12},
+                 "1|x|12,Bresmont,2.1,305,u,a", {}},
         ListCase{"empty_catalogue", Installed("2.0", "290"), "", {}},
         ListCase{"refused_status", Installed("2.0", "290"), "0|x|12,Bresmont,2.1,305,u,a", {}},
         ListCase{"unreachable_catalogue", Installed("2.0", "290"), nullptr, {}}),
@@ -114,8 +116,9 @@ TEST_F(VersionPage, NextFollowsTheSelection)
     EXPECT_TRUE(WaitUntil([&] { return wizard.IsEnabled(IDOK); }));
     EXPECT_EQ(list->SelectedRow(), 0);
     EXPECT_NE(wizard.Screenshot("2-select-version"), "");
-    ASSERT_TRUE(list->Deselect(0));
+    list->ClickBelowRows();
     EXPECT_TRUE(WaitUntil([&] { return !wizard.IsEnabled(IDOK); }));
+    EXPECT_EQ(list->SelectedCount(), 0);
     ASSERT_TRUE(list->Select(1));
     EXPECT_TRUE(WaitUntil([&] { return wizard.IsEnabled(IDOK); }));
     EXPECT_EQ(list->SelectedRow(), 1);

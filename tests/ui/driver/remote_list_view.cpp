@@ -156,4 +156,11 @@ bool RemoteListView::ClickRow(int row) const
     return true;
 }
 
+void RemoteListView::ClickBelowRows() const
+{
+    RECT client = {};
+    GetClientRect(m_list, &client);
+    ClickAt(m_list, POINT{client.left + 10, client.bottom - 5});
+}
+
 }  // namespace uidriver

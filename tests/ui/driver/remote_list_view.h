@@ -33,8 +33,10 @@ public:
     bool Select(int row) const;
     bool Deselect(int row) const;
 
-    // A real mouse click in the middle of the row's label.
+    // Real mouse clicks: in the middle of the row's label, and on the empty
+    // space at the bottom of the list (below the rows when they do not fill it).
     bool ClickRow(int row) const;
+    void ClickBelowRows() const;
 
 private:
     LRESULT Send(UINT message, WPARAM wParam, void* local, size_t size) const;
