@@ -68,6 +68,7 @@ TEST_P(AboutBox, OpensFromSystemMenuAndClosesLeavingWizardAsItWas)
     const std::vector<std::string> texts = ControlTexts(about);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "升級精靈 2.0 版"), texts.end());
     EXPECT_EQ(WindowText(GetDlgItem(about, IDOK)), "確定");
+    EXPECT_TRUE(ShowsIcon(about));
     EXPECT_FALSE(wizard.IsAccepting()) << "the About box is modal";
     SaveScreenshot(about, "5-about");
 

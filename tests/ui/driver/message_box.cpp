@@ -11,17 +11,6 @@ namespace {
 constexpr int kTextId = 0xFFFF;
 constexpr int kIconIds[] = {0x0440, 0x0014};
 
-BOOL CALLBACK FindShownIcon(HWND child, LPARAM found)
-{
-    const LONG style = GetWindowLongA(child, GWL_STYLE);
-    if (ClassName(child) == "Static" && (style & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) &&
-        SendMessageA(child, STM_GETICON, 0, 0)) {
-        *reinterpret_cast<bool*>(found) = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 }  // namespace
 
 bool IsMessageBox(HWND window)
@@ -57,9 +46,7 @@ std::string MessageBoxWindow::Text() const
 
 bool MessageBoxWindow::HasIcon() const
 {
-    bool found = false;
-    EnumChildWindows(m_box, FindShownIcon, reinterpret_cast<LPARAM>(&found));
-    return found;
+    return ShowsIcon(m_box);
 }
 
 bool MessageBoxWindow::HasButton(int id) const

@@ -94,6 +94,17 @@ HWND FindControl(HWND root, int id)
     return search.visible ? search.visible : search.any;
 }
 
+bool ShowsIcon(HWND window)
+{
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (ClassName(child) == "Static" && (style & SS_TYPEMASK) == SS_ICON &&
+            IsWindowVisible(child) && SendMessageA(child, STM_GETICON, 0, 0))
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::string> ControlTexts(HWND window)
 {
     std::vector<std::string> texts;

@@ -18,6 +18,9 @@ std::vector<HWND> TopLevelWindows(DWORD processId);
 // (every page has a title 1002), so a visible one is preferred.
 HWND FindControl(HWND root, int id);
 
+// Whether a visible icon control of the window shows an icon.
+bool ShowsIcon(HWND window);
+
 // The texts of the window's visible controls, in z-order.
 std::vector<std::string> ControlTexts(HWND window);
 
