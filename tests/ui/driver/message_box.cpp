@@ -57,7 +57,9 @@ bool MessageBoxWindow::HasButton(int id) const
 
 bool MessageBoxWindow::Press(int id) const
 {
-    return ClickButton(GetDlgItem(m_box, id));
+    // Every button of a message box closes it; its owner takes clicks again
+    // a moment before the box is gone, so wait for the box itself.
+    return ClickButton(GetDlgItem(m_box, id)) && WaitUntil([&] { return !IsOpen(); });
 }
 
 std::vector<MessageBoxWindow> OpenMessageBoxes(DWORD processId)

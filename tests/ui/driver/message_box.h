@@ -21,7 +21,7 @@ public:
     std::string Text() const;
     bool HasIcon() const;
     bool HasButton(int id) const;  // IDYES, IDNO, IDOK, ...
-    bool Press(int id) const;
+    bool Press(int id) const;  // true once the box has closed
 
 private:
     HWND m_box;
