@@ -40,7 +40,7 @@ python3 - "$root" "$exe" "$work" "$(cat "$work/port")" <<'PY'
 import statistics, subprocess, sys
 
 root, exe, work, port = sys.argv[1:5]
-runs = {256: 5, 64: 5}
+runs = {256: 7, 64: 7}
 target_unix = work + "/out/package.zip"
 target_win = "Z:" + target_unix.replace("/", "\\")
 

@@ -27,6 +27,7 @@ trap 'rm -f "$sections"' EXIT
        "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)."
   echo "Figures are medians of several runs; produced by \`make bench\`."
   for script in "$root"/bench/*-bench.sh; do
+    [ "$script" = "$root/bench/run-bench.sh" ] && continue
     echo
     sh "$script" || echo "(\`$(basename "$script")\` failed)"
   done
