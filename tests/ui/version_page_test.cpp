@@ -101,6 +101,13 @@ TEST_F(VersionPage, ListsTheExampleOffersUnderTheirColumns)
     EXPECT_EQ(list->ColumnTitle(0), "產 品");
     EXPECT_EQ(list->ColumnTitle(1), "版 本");
     EXPECT_EQ(list->ColumnTitle(2), "編譯號");
+    // Widths in units of a tenth of the client width less 20 pixels: 6, 2, 2.
+    RECT client = {};
+    GetClientRect(wizard.Control(IDC_OFFER_LIST), &client);
+    const int unit = (client.right - client.left - 20) / 10;
+    EXPECT_EQ(list->ColumnWidth(0), 6 * unit);
+    EXPECT_EQ(list->ColumnWidth(1), 2 * unit);
+    EXPECT_EQ(list->ColumnWidth(2), 2 * unit);
     EXPECT_EQ(wizard.Text(IDC_CURRENT_VERSION), "Bresmont 版本2.0 Build290");
     EXPECT_EQ(wizard.Text(IDC_TITLE), "選擇升級版本");
     EXPECT_EQ(wizard.State(), (WizardState{Page::SelectVersion,
