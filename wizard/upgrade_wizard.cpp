@@ -176,7 +176,10 @@ void CUpgradeWizard::Finish()
     if (static_cast<CFinishPage*>(GetPage(kFinishPage))->m_bLaunchProduct) {
         CString appPath;
         ReadAppPath(appPath);
-        ::ShellExecuteA(nullptr, nullptr, "dorvane.exe", nullptr, appPath, SW_SHOWDEFAULT);
+        // By its full path: a bare name would also be looked up on the search
+        // path and could start some other program of that name.
+        if (!appPath.IsEmpty())
+            ::ShellExecuteA(nullptr, nullptr, appPath + "\\dorvane.exe", nullptr, appPath, SW_SHOWDEFAULT);
     }
     DestroyPages();
     CDialog::OnOK();

@@ -88,4 +88,32 @@ INSTANTIATE_TEST_SUITE_P(CheckBox, Finish,
                              return std::string(info.param.name);
                          });
 
+// Only the installation's own main program may start: when it is missing,
+// a dorvane.exe elsewhere on the search path (here the wizard's working
+// directory) must not run in its place.
+TEST(FinishWithoutProduct, StartsNothingFromOtherDirectories)
+{
+    ASSERT_TRUE(HasTestServer()) << "run under tools/with-test-server";
+    Scenario scenario("finish_no_product");
+    scenario.Serve("u22.zip", StoredZip(kPackage));
+    scenario.ServeCatalogue("1|x|12,Bresmont,2.2,310," + scenario.ServedUrl("u22.zip") + ",b");
+    ASSERT_TRUE(DeleteFileA(scenario.InstalledFile("dorvane.exe").c_str()));
+    const std::string stranger = JoinPath(WorkDirectory(), "dorvane.exe");
+    ASSERT_TRUE(CopyFileA(FakeProductExePath().c_str(), stranger.c_str(), FALSE));
+    DeleteFileA((stranger + ".ran").c_str());
+
+    Wizard wizard;
+    ASSERT_TRUE(OpenVersionPage(wizard));
+    ASSERT_TRUE(UpgradeWithOffer(wizard, 0));
+    ASSERT_TRUE(PressAndReach(wizard, IDOK, Page::Finish));
+    ASSERT_TRUE(wizard.IsChecked(IDC_LAUNCH_PRODUCT));
+    ASSERT_TRUE(wizard.Click(IDOK));
+    ASSERT_TRUE(wizard.WaitForExit());
+
+    EXPECT_EQ(RunningProcessCount("dorvane.exe"), 0);
+    EXPECT_FALSE(FileExists(stranger + ".ran"));
+    DeleteFileA(stranger.c_str());
+    DeleteFileA((stranger + ".ran").c_str());
+}
+
 }  // namespace
