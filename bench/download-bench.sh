@@ -12,7 +12,10 @@ if [ -z "$DISPLAY" ]; then
 fi
 
 work="$win/download-bench"
-mkdir -p "$work/served" "$work/out"
+mkdir -p "$work/served"
+# The downloads land in memory where there is a tmpfs, so that disk write-back
+# does not blur the figures (the same for every downloader).
+out=$(mktemp -d /dev/shm/kelvarin-download-bench.XXXXXX 2>/dev/null || mktemp -d "$work/out.XXXXXX")
 
 # The bench program: the worker as the program builds it, linked from the
 # Windows build's libraries.
@@ -32,16 +35,16 @@ done
 rm -f "$work/port"
 python3 "$root/bench/file_server.py" "$work/served" "$work/port" &
 server=$!
-trap 'kill $server 2>/dev/null; WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true' EXIT
+trap 'kill $server 2>/dev/null; rm -rf "$out"; WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true' EXIT
 while [ ! -s "$work/port" ]; do sleep 0.1; done
 
 WINEPREFIX="$work/prefix" wineserver -p 60  # one server for all runs
-python3 - "$root" "$exe" "$work" "$(cat "$work/port")" <<'PY'
+python3 - "$root" "$exe" "$work" "$(cat "$work/port")" "$out" <<'PY'
 import statistics, subprocess, sys
 
-root, exe, work, port = sys.argv[1:5]
+root, exe, work, port, out = sys.argv[1:6]
 runs = {256: 7, 64: 7}
-target_unix = work + "/out/package.zip"
+target_unix = out + "/package.zip"
 target_win = "Z:" + target_unix.replace("/", "\\")
 
 
@@ -51,20 +54,20 @@ def ours(mib, window):
     if window:
         command.append("--window")
     # Into a file, not a pipe: Wine's background services would hold a pipe open.
-    with open(work + "/run.txt", "w+") as out:
-        subprocess.run(command, stdout=out, stderr=subprocess.DEVNULL)
-        out.seek(0)
-        line = out.read().strip().splitlines()[-1]
+    with open(work + "/run.txt", "w+") as report:
+        subprocess.run(command, stdout=report, stderr=subprocess.DEVNULL)
+        report.seek(0)
+        line = report.read().strip().splitlines()[-1]
     fields = dict(item.split("=") for item in line.split())
     assert fields["result"] == "0" and int(fields["bytes"]) == mib << 20, line
     return float(fields["seconds"]), int(fields["peak_kb"])
 
 
 def curl(mib):
-    out = subprocess.run(["curl", "-s", "-o", target_unix, "-w", "%{time_total}",
+    seconds = subprocess.run(["curl", "-s", "-o", target_unix, "-w", "%{time_total}",
                           "http://127.0.0.1:%s/package%d.zip" % (port, mib)],
                          capture_output=True, text=True, check=True).stdout
-    return float(out)
+    return float(seconds)
 
 
 results = {}
@@ -88,7 +91,8 @@ print("`DownloadFile` in 16384-byte chunks: without a window, and with the progr
 print("page's display (bar and rate line set through messages to a window served by")
 print("another thread, as on the page; shown for the first chunk, then at most every")
 print("40 ms, and for the last chunk). curl fetches the same file from the same")
-print("server. Medians; peak is the largest working set of the Wine process.")
+print("server; both write into a tmpfs. Medians; peak is the largest working set of")
+print("the Wine process.")
 print()
 print("| package | runs | no display | with display | display cost | curl | curl speed ratio | peak memory |")
 print("|---|---|---|---|---|---|---|---|")
