@@ -9,7 +9,6 @@ It stops by itself after the maximum lifetime so that it never lingers.
 import argparse
 import os
 import sys
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "tests", "server"))
 import test_server  # noqa: E402
@@ -35,19 +34,7 @@ def main():
     server = test_server.TestServer(args.root)
     server.RequestHandlerClass = DemoHandler
     server.package_rate = args.rate
-    with open(args.port_file + ".tmp", "w") as f:
-        f.write("%d\n" % server.port)
-    os.replace(args.port_file + ".tmp", args.port_file)
-    timer = threading.Timer(args.max_lifetime, server.shutdown)
-    timer.daemon = True
-    timer.start()
-    try:
-        server.serve_forever()
-    except KeyboardInterrupt:
-        pass
-    finally:
-        server.server_close()
-
+    test_server.serve_until_stopped(server, args.port_file, args.max_lifetime)
 
 if __name__ == "__main__":
     main()

@@ -164,20 +164,14 @@ def windows_path(unix_path):
     return "Z:" + unix_path.replace("/", "\\")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--root", required=True)
-    parser.add_argument("--port-file")
-    parser.add_argument("--max-lifetime", type=float, default=DEFAULT_MAX_LIFETIME)
-    args = parser.parse_args()
-
-    server = TestServer(args.root)
-    if args.port_file:
-        with open(args.port_file + ".tmp", "w") as f:
+def serve_until_stopped(server, port_file, max_lifetime):
+    """Serves in this thread until interrupted or the lifetime is over, after
+    announcing the port in port_file (written whole, then renamed)."""
+    if port_file:
+        with open(port_file + ".tmp", "w") as f:
             f.write("%d\n" % server.port)
-        os.replace(args.port_file + ".tmp", args.port_file)
-    print("serving %s on http://127.0.0.1:%d/" % (server.root, server.port), flush=True)
-    timer = threading.Timer(args.max_lifetime, server.shutdown)
+        os.replace(port_file + ".tmp", port_file)
+    timer = threading.Timer(max_lifetime, server.shutdown)
     timer.daemon = True
     timer.start()
     try:
@@ -186,6 +180,18 @@ def main():
         pass
     finally:
         server.server_close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--port-file")
+    parser.add_argument("--max-lifetime", type=float, default=DEFAULT_MAX_LIFETIME)
+    args = parser.parse_args()
+
+    server = TestServer(args.root)
+    print("serving %s on http://127.0.0.1:%d/" % (server.root, server.port), flush=True)
+    serve_until_stopped(server, args.port_file, args.max_lifetime)
 
 
 if __name__ == "__main__":
