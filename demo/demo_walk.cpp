@@ -47,17 +47,7 @@ void Heading(const char* what)
 // keeps changing, as during a download).
 void Snap(HWND window, const std::string& name, unsigned settleMs = 10000)
 {
-    RgbImage previous = CaptureWindow(window);
-    RgbImage current = previous;
-    WaitUntil(
-        [&] {
-            Sleep(150);
-            current = CaptureWindow(window);
-            const bool still = current.width > 0 && current == previous;
-            previous = current;
-            return still;
-        },
-        settleMs);
+    const RgbImage current = CaptureSettled(window, settleMs);
     char file[64];
     std::snprintf(file, sizeof file, "%d-%s.png", ++g_pictures, name.c_str());
     if (WritePng(JoinPath(g_screenshots, file), current))

@@ -48,11 +48,11 @@ RgbImage CaptureWindow(HWND window)
     return image;
 }
 
-std::string SaveScreenshot(HWND window, const std::string& name)
+RgbImage CaptureSettled(HWND window, unsigned settleMs)
 {
     // Two equal pictures in a row, a little apart, mean painting is over.
     RgbImage previous = CaptureWindow(window);
-    RgbImage current;
+    RgbImage current = previous;
     WaitUntil(
         [&] {
             Sleep(150);
@@ -61,8 +61,13 @@ std::string SaveScreenshot(HWND window, const std::string& name)
             previous = current;
             return stable;
         },
-        10000);
+        settleMs);
+    return current;
+}
 
+std::string SaveScreenshot(HWND window, const std::string& name)
+{
+    const RgbImage current = CaptureSettled(window);
     const std::string directory = ScreenshotDirectory();
     MakeDirectories(directory);
     const std::string path = JoinPath(directory, name + ".png");

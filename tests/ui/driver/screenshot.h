@@ -11,8 +11,11 @@ namespace uidriver {
 // The screen's pixels under the window's rectangle.
 RgbImage CaptureWindow(HWND window);
 
-// Waits until the window's picture stops changing (it has been painted),
-// saves it as <screenshot directory>\<name>.png and returns that path, or ""
+// The window's picture once it stops changing (it has been painted), or the
+// last one taken after settleMs while it keeps changing.
+RgbImage CaptureSettled(HWND window, unsigned settleMs = 10000);
+
+// Saves CaptureSettled's picture as <screenshot directory>\<name>.png and returns that path, or ""
 // when it could not be written.
 std::string SaveScreenshot(HWND window, const std::string& name);
 
