@@ -43,7 +43,7 @@ python3 - "$root" "$exe" "$work" "$(cat "$work/port")" "$out" <<'PY'
 import statistics, subprocess, sys
 
 root, exe, work, port, out = sys.argv[1:6]
-runs = {256: 7, 64: 7}
+runs = {256: 7, 64: 11}
 target_unix = out + "/package.zip"
 target_win = "Z:" + target_unix.replace("/", "\\")
 
@@ -103,4 +103,5 @@ for mib, (plain, shown, reference, peak, count) in results.items():
 print()
 print("Goals: the display costs less than 10 % of the throughput; peak memory does")
 print("not grow with the package size. The curl ratio is the display run's time over curl's.")
+print("Single runs of the same kind differ by up to about 20 % on this shared machine.")
 PY
