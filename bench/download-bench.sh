@@ -90,7 +90,7 @@ print("A package of random bytes from a loopback HTTP server (sendfile), stored 
 print("`DownloadFile` in 16384-byte chunks: without a window, and with the progress")
 print("page's display (bar and rate line set through messages to a window served by")
 print("another thread, as on the page; shown for the first chunk, then at most every")
-print("40 ms, and for the last chunk). curl fetches the same file from the same")
+print("100 ms, and for the last chunk). curl fetches the same file from the same")
 print("server; both write into a tmpfs. Medians; peak is the largest working set of")
 print("the Wine process.")
 print()

@@ -45,6 +45,9 @@ HWND CreatePageWindow()
     InitCommonControlsEx(&controls);
     HWND window = CreateWindowExA(0, "STATIC", "download bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                   0, 0, 500, 200, nullptr, nullptr, nullptr, nullptr);
+    // Painted before the download, as the page's caption is.
+    CreateWindowExA(0, "STATIC", "升級進度:", WS_CHILD | WS_VISIBLE, 20, 0, 400, 16, window,
+                    nullptr, nullptr, nullptr);
     CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 400, 22, window,
                     reinterpret_cast<HMENU>(kProgressId), nullptr, nullptr);
     CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 20, 60, 400, 16, window,

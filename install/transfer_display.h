@@ -18,7 +18,7 @@ public:
     // Shows figures that Update held back, so the page ends on the last chunk.
     void Finish();
 
-    static const DWORD kRepaintIntervalMs = 40;
+    static const DWORD kRepaintIntervalMs = 100;
 
 private:
     void Show();
