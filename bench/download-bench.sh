@@ -43,7 +43,7 @@ python3 - "$root" "$exe" "$work" "$(cat "$work/port")" "$out" <<'PY'
 import statistics, subprocess, sys
 
 root, exe, work, port, out = sys.argv[1:6]
-runs = {256: 7, 64: 11}
+runs = {256: 9, 64: 15}
 target_unix = out + "/package.zip"
 target_win = "Z:" + target_unix.replace("/", "\\")
 
