@@ -5,8 +5,9 @@
 #include "platform/inet/robot_internet.h"
 #include "settings/upgrade_settings.h"
 
+#include "unused_local_port.h"
+
 #include <gtest/gtest.h>
-#include <winsock2.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -69,23 +70,6 @@ std::vector<std::string> Products(const CVersionCatalog& catalog)
     return products;
 }
 
-// A port on 127.0.0.1 that nobody listens on.
-int ClosedPort()
-{
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int size = sizeof(address);
-    bind(s, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    closesocket(s);
-    WSACleanup();
-    return ntohs(address.sin_port);
-}
-
 class CatalogueQuery : public ::testing::Test {
 protected:
     void SetUp() override
@@ -135,7 +119,7 @@ TEST_F(CatalogueQuery, UnreachableOrUnusableUrlGivesNoOffers)
 {
     std::string port = Env("KELVARIN_TEST_PORT");
     std::string urls[] = {
-        "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/version/version.php",
+        "http://127.0.0.1:" + std::to_string(UnusedLocalPort()) + "/version/version.php",
         "ftp://127.0.0.1:" + port + "/version/version.php",
         "127.0.0.1:" + port + "/version/version.php",
         "not a url",

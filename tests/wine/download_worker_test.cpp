@@ -3,8 +3,9 @@
 #include "install/download_worker.h"
 
 #include <commctrl.h>
+#include "unused_local_port.h"
+
 #include <gtest/gtest.h>
-#include <winsock2.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -60,23 +61,6 @@ std::string Body(std::size_t size)
         byte = static_cast<char>(value >> 16);
     }
     return body;
-}
-
-// A port on 127.0.0.1 where nothing listens.
-std::string ClosedPort()
-{
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    int length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    closesocket(s);
-    WSACleanup();
-    return std::to_string(ntohs(address.sin_port));
 }
 
 // A stand-in for the progress page: a window with the bar and the rate line.
@@ -212,7 +196,7 @@ TEST_F(DownloadFileTest, FailuresReportTheirCodeAndSendNothingElse)
         {"longest URL", longest, Target("long.zip"), kDownloadOk},
         {"URL over the limit", tooLong, Target("too-long.zip"), kUrlNotOpened},
         {"target path over the limit", Url("package.zip?deep=1"), longTarget, kUrlNotOpened},
-        {"no server", UrlOnPort(ClosedPort(), "package.zip"), Target("refused.zip"), kUrlNotOpened},
+        {"no server", UrlOnPort(std::to_string(UnusedLocalPort()), "package.zip"), Target("refused.zip"), kUrlNotOpened},
         {"target not creatable", Url("package.zip?dir=1"), m_outDir + "\\no-such-dir\\a.zip", kFileNotCreated},
     };
     for (const Case& c : cases) {

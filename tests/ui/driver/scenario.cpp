@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <sstream>
-#include <winsock2.h>
 
 namespace uidriver {
 
@@ -64,26 +63,6 @@ void WriteProductKey(const std::string& appPath, const InstalledProduct& install
 std::string ServerPort() { return Environment("KELVARIN_TEST_PORT"); }
 std::string ServerRoot() { return Environment("KELVARIN_TEST_ROOT"); }
 bool HasTestServer() { return !ServerPort().empty() && !ServerRoot().empty(); }
-
-int UnusedLocalPort()
-{
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    int port = 0;
-    SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof address;
-    if (probe != INVALID_SOCKET &&
-        bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (probe != INVALID_SOCKET)
-        closesocket(probe);
-    WSACleanup();
-    return port;
-}
 
 Scenario::Scenario(const std::string& name, const InstalledProduct& installed)
     : m_name(name), m_installDir(JoinPath(WorkDirectory(), name))

@@ -3,6 +3,8 @@
 // and what the test server serves for it.
 #pragma once
 
+#include "unused_local_port.h"
+
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -20,9 +22,6 @@ struct InstalledProduct {
 std::string ServerPort();
 std::string ServerRoot();  // Windows path
 bool HasTestServer();
-
-// A port on 127.0.0.1 where nothing listens.
-int UnusedLocalPort();
 
 class Scenario {
 public:
