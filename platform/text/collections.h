@@ -18,14 +18,11 @@ public:
         m_items.push_back(item);
         return GetSize() - 1;
     }
-    void SetSize(int size) { m_items.resize(static_cast<std::size_t>(size)); }
     void RemoveAll() { m_items.clear(); }
     const T& GetAt(int index) const { return m_items[static_cast<std::size_t>(index)]; }
-    void SetAt(int index, const T& item) { m_items[static_cast<std::size_t>(index)] = item; }
     T& ElementAt(int index) { return m_items[static_cast<std::size_t>(index)]; }
     T& operator[](int index) { return ElementAt(index); }
     const T& operator[](int index) const { return GetAt(index); }
-    T* GetData() { return m_items.data(); }
 
 private:
     std::vector<T> m_items;

@@ -160,15 +160,6 @@ CString& CString::MakeLower()
     return *this;
 }
 
-CString& CString::MakeUpper()
-{
-    ForEachChar(m_text, 0, [&](std::size_t pos, std::size_t length) {
-        if (length == 1 && m_text[pos] >= 'a' && m_text[pos] <= 'z') m_text[pos] -= 'a' - 'A';
-        return true;
-    });
-    return *this;
-}
-
 int CString::Compare(const char* other) const
 {
     return CompareChars(m_text.c_str(), other, false);

@@ -10,7 +10,6 @@ public:
     CString() = default;
     CString(const char* text) : m_text(text ? text : "") {}
     CString(const char* text, int length) : m_text(text, static_cast<std::size_t>(length)) {}
-    CString(char ch, int repeat = 1) : m_text(static_cast<std::size_t>(repeat), ch) {}
     explicit CString(std::string text) : m_text(std::move(text)) {}
 
     int GetLength() const { return static_cast<int>(m_text.size()); }
@@ -40,7 +39,6 @@ public:
 
     // Only single-byte characters change case.
     CString& MakeLower();
-    CString& MakeUpper();
 
     // Character-wise comparison: a single byte by its value, a double-byte
     // character by its two-byte value; a leading part is less than the whole.
