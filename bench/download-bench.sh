@@ -17,15 +17,9 @@ mkdir -p "$work/served"
 # does not blur the figures (the same for every downloader).
 out=$(mktemp -d /dev/shm/kelvarin-download-bench.XXXXXX 2>/dev/null || mktemp -d "$work/out.XXXXXX")
 
-# The bench program: the worker as the program builds it, linked from the
-# Windows build's libraries.
-cmake --build "$win" --target parts -j "${JOBS:-2}" >/dev/null
-exe="$work/download_bench.exe"
-x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -DNDEBUG -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
-  -D_WIN32_WINNT=0x0601 -finput-charset=UTF-8 -fexec-charset=CP950 \
-  -I"$root" -I"$root/platform/text" "$root/bench/download_bench.cpp" -o "$exe" -static \
-  "$win/libparts.a" "$win/install/libinstall_core.a" "$win/catalogue/libcatalogue.a" \
-  "$win/platform/text/libtext.a" -lwininet -lwinmm -lcomctl32 -lpsapi
+# The bench program: the worker as the program builds it.
+cmake --build "$win" --target download_bench -j "${JOBS:-2}" >/dev/null
+exe="$win/bench/download_bench.exe"
 for mib in 64 256; do
   [ -f "$work/served/package$mib.zip" ] ||
     head -c "$((mib * 1048576))" /dev/urandom > "$work/served/package$mib.zip"

@@ -16,6 +16,7 @@ namespace {
 const int kRateId = 1014;
 const int kProgressId = 1012;
 const UINT kWorkerDone = WM_APP + 1;
+const DWORD kTimeoutMs = 30000;
 
 struct Job {
     const char* url;
@@ -32,7 +33,8 @@ DWORD WINAPI RunDownload(LPVOID param)
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    job.result = DownloadFile(job.window, kRateId, kProgressId, job.url, job.target);
+    int httpStatus = 0;
+    job.result = DownloadFile(job.window, kRateId, kProgressId, job.url, job.target, kTimeoutMs, &httpStatus);
     QueryPerformanceCounter(&end);
     job.seconds = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
     PostThreadMessageA(job.mainThread, kWorkerDone, 0, 0);
