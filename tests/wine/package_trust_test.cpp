@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -208,8 +209,8 @@ TEST_F(SignedOffer, ExpectedPackageHashFollowsThePolicy)
     CVersionInfo signedOffer = ReadOffer("signed-offer.txt");
     CVersionInfo tampered = signedOffer;
     tampered.m_strVersion = "2.9";
-    CVersionInfo unsigned_ = signedOffer;
-    unsigned_.m_strExtra = CString("sha256=" + TokenValue(signedOffer.m_strExtra, "sha256"));
+    CVersionInfo hashOnly = signedOffer;
+    hashOnly.m_strExtra = CString("sha256=" + TokenValue(signedOffer.m_strExtra, "sha256"));
     CVersionInfo plain = signedOffer;
     plain.m_strExtra = "a";
     CVersionInfo malformed = signedOffer;
@@ -225,11 +226,11 @@ TEST_F(SignedOffer, ExpectedPackageHashFollowsThePolicy)
     } cases[] = {
         {"key, signed", key, signedOffer, PackageCheck::kHash},
         {"key, tampered", key, tampered, PackageCheck::kRefused},
-        {"key, hash without signature", key, unsigned_, PackageCheck::kRefused},
+        {"key, hash without signature", key, hashOnly, PackageCheck::kRefused},
         {"key, nothing", key, plain, PackageCheck::kRefused},
         {"no key, signed", noKey, signedOffer, PackageCheck::kHash},
         {"no key, tampered", noKey, tampered, PackageCheck::kHash},
-        {"no key, hash only", noKey, unsigned_, PackageCheck::kHash},
+        {"no key, hash only", noKey, hashOnly, PackageCheck::kHash},
         {"no key, nothing", noKey, plain, PackageCheck::kNone},
         {"no key, malformed hash", noKey, malformed, PackageCheck::kNone},
     };
