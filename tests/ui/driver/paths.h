@@ -7,6 +7,7 @@
 namespace uidriver {
 
 std::string KelvarinExePath();
+std::string KeyedKelvarinExePath();  // built with the test package key (tests/trust)
 std::string FakeProductExePath();
 std::string MenuProbeLibraryPath();
 std::string WorkDirectory();        // parent of the scenarios' installation directories
