@@ -3,6 +3,7 @@
 // and signed offers are made by the maker's tools (tests/trust).
 #include "resources/resource.h"
 #include "paths.h"
+#include "text.h"
 #include "ui_steps.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ using Rows = std::vector<std::vector<std::string>>;
 // package URL replaced (URLs are not signed) and version or build changed
 // when asked: such a relabelled offer keeps a signature that no longer fits.
 std::string Offer(const Scenario& scenario, const std::string& fixture, const std::string& version = "",
-                  const std::string& build = "")
+                  const std::string& build = "", const std::string& urls = "")
 {
     std::string line = ReadWholeFile(WindowsPath(std::string(TRUST_FIXTURES) + "/" + fixture));
     EXPECT_FALSE(line.empty()) << fixture;
@@ -36,7 +37,7 @@ std::string Offer(const Scenario& scenario, const std::string& fixture, const st
         fields[2] = version;
     if (!build.empty())
         fields[3] = build;
-    fields[4] = scenario.ServedUrl("package.zip");
+    fields[4] = urls.empty() ? scenario.ServedUrl("package.zip") : urls;
     fields[5] = fields[5].substr(0, fields[5].find_last_not_of("\r\n") + 1);
     std::string offer = fields[0];
     for (std::size_t i = 1; i < fields.size(); ++i)
@@ -122,6 +123,88 @@ TEST(SignedOffer, ChosenSignedOfferIsInstalled)
     ASSERT_TRUE(UpgradeWithOffer(wizard, 0));
     EXPECT_EQ(wizard.Text(IDC_STATUS), "升級完成");
     EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("readme.txt")), "Bresmont 2.3 build 320, signed\r\n");
+}
+
+std::string SignedPackage()
+{
+    return ReadWholeFile(WindowsPath(std::string(TRUST_FIXTURES) + "/package.zip"));
+}
+
+// The signed package with one byte changed.
+std::string TamperedPackage()
+{
+    std::string package = SignedPackage();
+    package[package.size() / 2] ^= 1;
+    return package;
+}
+
+// Answers the box of a package that failed its check and checks that the
+// page is in its failed state, with nothing installed.
+void ExpectRefusedPackage(Wizard& wizard, const Scenario& scenario)
+{
+    MessageBoxWindow box = wizard.WaitForMessageBox("錯誤");
+    ASSERT_TRUE(box.IsOpen());
+    EXPECT_EQ(Utf8(box.Text()), Utf8("升級包驗證失敗，未做任何變更。"));
+    EXPECT_EQ(box.Owner(), wizard.Window());
+    box.Press(IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !box.IsOpen() && wizard.IsEnabled(IDOK); }));
+    EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8("升級失敗"));
+    EXPECT_EQ(Utf8(wizard.Text(IDC_TITLE)), Utf8("升級失敗"));
+    EXPECT_FALSE(wizard.IsEnabled(IDC_BACK));
+    EXPECT_FALSE(FileExists(scenario.InstalledFile("readme.txt"))) << "nothing unpacked";
+    EXPECT_FALSE(FileExists(scenario.InstalledFile("temp\\package.zip"))) << "the refused package is deleted";
+    EXPECT_TRUE(PressAndReach(wizard, IDOK, Page::Finish));
+}
+
+TEST(SignedOffer, APackageTamperedOnEveryMirrorIsRefused)
+{
+    ASSERT_TRUE(HasTestServer()) << "run under tools/with-test-server";
+    Scenario scenario("signed_tampered");
+    scenario.Serve("package.zip", TamperedPackage());
+    scenario.Serve("mirror.zip", TamperedPackage());
+    const std::string urls = scenario.ServedUrl("package.zip") + ";" + scenario.ServedUrl("mirror.zip");
+    scenario.ServeCatalogue("1|x|" + Offer(scenario, "signed-offer.txt", "", "", urls));
+
+    Wizard wizard(KeyedKelvarinExePath());
+    ASSERT_TRUE(OpenVersionPage(wizard));
+    ASSERT_TRUE(ChooseOffer(wizard, 0));
+    ASSERT_TRUE(PressAndReach(wizard, IDOK, Page::Progress));
+    ExpectRefusedPackage(wizard, scenario);
+    std::vector<std::string> requests = scenario.Requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const std::string& line) { return line.find("/mirror.zip ") != std::string::npos; }),
+              1) << "every mirror was tried";
+}
+
+TEST(SignedOffer, ATamperedFirstMirrorIsFollowedByAGoodOne)
+{
+    ASSERT_TRUE(HasTestServer()) << "run under tools/with-test-server";
+    Scenario scenario("signed_mirror");
+    scenario.Serve("package.zip", TamperedPackage());
+    scenario.Serve("mirror.zip", SignedPackage());
+    const std::string urls = scenario.ServedUrl("package.zip") + ";" + scenario.ServedUrl("mirror.zip");
+    scenario.ServeCatalogue("1|x|" + Offer(scenario, "signed-offer.txt", "", "", urls));
+
+    Wizard wizard(KeyedKelvarinExePath());
+    ASSERT_TRUE(OpenVersionPage(wizard));
+    ASSERT_TRUE(UpgradeWithOffer(wizard, 0));
+    EXPECT_EQ(wizard.Text(IDC_STATUS), "升級完成");
+    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("readme.txt")), "Bresmont 2.3 build 320, signed\r\n");
+}
+
+TEST(SignedOffer, WithoutAKeyAWrongSha256IsRefusedTheSameWay)
+{
+    ASSERT_TRUE(HasTestServer()) << "run under tools/with-test-server";
+    Scenario scenario("unsigned_wrong_hash");
+    scenario.Serve("package.zip", TamperedPackage());
+    // The signed offer's sha256 names the untampered package; no key checks its sig.
+    scenario.ServeCatalogue("1|x|" + Offer(scenario, "signed-offer.txt"));
+
+    Wizard wizard;
+    ASSERT_TRUE(OpenVersionPage(wizard));
+    ASSERT_TRUE(ChooseOffer(wizard, 0));
+    ASSERT_TRUE(PressAndReach(wizard, IDOK, Page::Progress));
+    ExpectRefusedPackage(wizard, scenario);
 }
 
 }  // namespace
