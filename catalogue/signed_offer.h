@@ -4,7 +4,11 @@
 
 #include "version_info.h"
 
+#include <cstddef>
 #include <string>
+
+// bytes in lower-case hex, two digits each.
+std::string LowerHex(const unsigned char* bytes, std::size_t size);
 
 // "<product id in decimal>,<product>,<version>,<build>,<sha256 in lower-case
 // hex>", the texts as the catalogue sent them (code page 950).

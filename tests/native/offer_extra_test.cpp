@@ -14,17 +14,6 @@ const std::string kShaUpper = "589136B522D5DF086D0FF0B110FBD9D21BB4FC7163AF34D08
 const std::string kSig =
     "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+Pw==";
 
-std::string Hex(const unsigned char* bytes, std::size_t size)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (std::size_t i = 0; i < size; ++i) {
-        hex += kDigits[bytes[i] >> 4];
-        hex += kDigits[bytes[i] & 0x0F];
-    }
-    return hex;
-}
-
 bool IsCountingSignature(const unsigned char signature[64])
 {
     for (int i = 0; i < 64; ++i)
@@ -49,7 +38,7 @@ TEST_P(ParseOfferExtraTest, ReadsTheChecks)
     EXPECT_EQ(extra.hasSha256, test.sha256);
     EXPECT_EQ(extra.hasSignature, test.sig);
     if (extra.hasSha256) {
-        EXPECT_EQ(Hex(extra.sha256, sizeof extra.sha256), kSha);
+        EXPECT_EQ(LowerHex(extra.sha256, sizeof extra.sha256), kSha);
     }
     if (extra.hasSignature) {
         EXPECT_TRUE(IsCountingSignature(extra.signature));

@@ -1,5 +1,7 @@
 #include "platform/crypto/p256_public_key.h"
 
+#include "catalogue/signed_offer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -33,17 +35,6 @@ const std::string kRsaPem =
     "Gy5BHCkpg0Rw1b4ZJ9rES52CIFTTrf0UtFMutJRbnnpzqd8twweuDd0CAwEAAQ==\n"
     "-----END PUBLIC KEY-----\n";
 
-std::string Hex(const unsigned char* bytes, std::size_t size)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (std::size_t i = 0; i < size; ++i) {
-        hex += kDigits[bytes[i] >> 4];
-        hex += kDigits[bytes[i] & 0x0F];
-    }
-    return hex;
-}
-
 TEST(ReadP256PublicKeyPem, GivesThePointOfTheKey)
 {
     const std::string readable[] = {
@@ -55,7 +46,7 @@ TEST(ReadP256PublicKeyPem, GivesThePointOfTheKey)
     for (const std::string& pem : readable) {
         unsigned char point[64] = {};
         ASSERT_TRUE(ReadP256PublicKeyPem(pem, point)) << pem;
-        EXPECT_EQ(Hex(point, sizeof point), kPointHex);
+        EXPECT_EQ(LowerHex(point, sizeof point), kPointHex);
     }
 }
 

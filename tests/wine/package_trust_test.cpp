@@ -5,6 +5,8 @@
 
 #include "platform/crypto/sha256_hasher.h"
 
+#include "catalogue/signed_offer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,17 +54,6 @@ CVersionInfo ReadOffer(const std::string& name)
     return offer;
 }
 
-std::string Hex(const unsigned char* bytes, std::size_t size)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (std::size_t i = 0; i < size; ++i) {
-        hex += kDigits[bytes[i] >> 4];
-        hex += kDigits[bytes[i] & 0x0F];
-    }
-    return hex;
-}
-
 // SHA-256 of the bytes fed in pieces of the download's read size.
 std::string HashInChunks(const std::string& bytes, std::size_t chunk = 16384)
 {
@@ -72,7 +63,7 @@ std::string HashInChunks(const std::string& bytes, std::size_t chunk = 16384)
     unsigned char digest[32];
     if (!hasher.Finish(digest))
         return "failed";
-    return Hex(digest, sizeof digest);
+    return LowerHex(digest, sizeof digest);
 }
 
 TEST(Sha256Hasher, KnownDigestsWhateverThePieces)
@@ -238,7 +229,7 @@ TEST_F(SignedOffer, ExpectedPackageHashFollowsThePolicy)
         unsigned char sha256[32] = {};
         EXPECT_EQ(test.trust.ExpectedPackageHash(test.offer, sha256), test.check) << test.name;
         if (test.check == PackageCheck::kHash) {
-            EXPECT_EQ(Hex(sha256, sizeof sha256), packageHash) << test.name;
+            EXPECT_EQ(LowerHex(sha256, sizeof sha256), packageHash) << test.name;
         }
     }
 }
@@ -248,10 +239,10 @@ TEST_F(SignedOffer, PackageWithOneByteChangedHasAnotherHash)
     unsigned char expected[32];
     ASSERT_EQ(key.ExpectedPackageHash(ReadOffer("signed-offer.txt"), expected), PackageCheck::kHash);
     std::string package = ReadFixture("package.zip");
-    EXPECT_EQ(HashInChunks(package), Hex(expected, sizeof expected));
+    EXPECT_EQ(HashInChunks(package), LowerHex(expected, sizeof expected));
     package[package.size() / 2] ^= 0x01;
-    EXPECT_NE(HashInChunks(package), Hex(expected, sizeof expected));
-    EXPECT_NE(HashInChunks(package + "x"), Hex(expected, sizeof expected));
+    EXPECT_NE(HashInChunks(package), LowerHex(expected, sizeof expected));
+    EXPECT_NE(HashInChunks(package + "x"), LowerHex(expected, sizeof expected));
 }
 
 }  // namespace
