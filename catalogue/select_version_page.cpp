@@ -47,7 +47,7 @@ BOOL CSelectVersionPage::OnInitDialog()
     m_strCurrentVersion = installed.m_strProduct + " 版本" + installed.m_strVersion + " Build" + installed.m_strBuild;
     UpdateData(FALSE);
 
-    m_listOffers.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
+    m_listOffers.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     RECT client;
     m_listOffers.GetClientRect(&client);
     int unit = (client.right - client.left - 20) / 10;
@@ -85,7 +85,7 @@ void CSelectVersionPage::OnItemchangedOfferList(NMHDR*, LRESULT* result)
 {
     auto* wizard = static_cast<CUpgradeWizard*>(GetParent());
     CWnd* next = wizard->GetDlgItem(IDOK);
-    if (m_listOffers.SendMessage(LVM_GETSELECTEDCOUNT) == 0) {
+    if (m_listOffers.GetSelectedCount() == 0) {
         next->EnableWindow(FALSE);
     } else {
         next->EnableWindow(TRUE);

@@ -142,7 +142,7 @@ BOOL CUpgradeWizard::CloseRunningProductPrograms()
 BOOL CUpgradeWizard::OfferSelected()
 {
     auto* selectPage = static_cast<CSelectVersionPage*>(GetPage(kSelectVersionPage));
-    return selectPage->m_listOffers.SendMessage(LVM_GETSELECTEDCOUNT) > 0;
+    return selectPage->m_listOffers.GetSelectedCount() > 0;
 }
 
 void CUpgradeWizard::OnOK()

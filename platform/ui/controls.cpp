@@ -20,6 +20,16 @@ int NextSelectedRow(HWND list, int after)
 
 }  // namespace
 
+UINT CListCtrl::GetSelectedCount() const
+{
+    return static_cast<UINT>(SendMessage(LVM_GETSELECTEDCOUNT));
+}
+
+DWORD CListCtrl::SetExtendedStyle(DWORD style)
+{
+    return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, style));
+}
+
 int CListCtrl::InsertColumn(int column, const char* heading, int format, int width, int subItem)
 {
     LVCOLUMNA description = {};
