@@ -31,6 +31,13 @@ bool IsZipName(CString name)
     return true;
 }
 
+// A name holding a backslash or a drive colon ("..\x.zip", "C:x.zip") would
+// put the package outside the temp directory.
+bool IsPlainName(const CString& name)
+{
+    return name.Find('\\') < 0 && name.Find(':') < 0;
+}
+
 }  // namespace
 
 CString PackageDirectory(const CString& appPath)
@@ -43,7 +50,7 @@ CString PackageFileName(const CString& url)
     CStringArray components;
     SplitString(url, components, "/");
     CString last = components.IsEmpty() ? CString() : components[components.GetSize() - 1];
-    return IsZipName(last) ? last : CString("temp.zip");
+    return IsZipName(last) && IsPlainName(last) ? last : CString("temp.zip");
 }
 
 CString PackageTargetPath(const CString& directory, const CString& url)

@@ -9,7 +9,8 @@
 CString PackageDirectory(const CString& appPath);
 
 // The URL's last path component when it ends in "zip" (any case, no dot
-// needed), kept as it is; "temp.zip" for every other name.
+// needed) and holds no "\" or ":", kept as it is; "temp.zip" for every
+// other name.
 CString PackageFileName(const CString& url);
 
 // directory + "\" + the package file name for url.
