@@ -112,8 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         answerOrder[parsed[i]] = i;
     catalog.SortOffers(TRUE);
     const std::vector<CVersionInfo*>& sorted = catalog.m_offers.Items();
-    Require(std::is_permutation(sorted.begin(), sorted.end(), parsed.begin(), parsed.end()),
-            "the sort keeps every offer once");
+    std::vector<CVersionInfo*> kept = sorted;
+    std::sort(kept.begin(), kept.end());
+    std::sort(parsed.begin(), parsed.end());
+    Require(kept == parsed, "the sort keeps every offer once");
     for (std::size_t i = 1; i < sorted.size(); ++i) {
         Require(!IsLess(sorted[i - 1], sorted[i]), "the sort orders newest first");
         if (!IsLess(sorted[i], sorted[i - 1]))
