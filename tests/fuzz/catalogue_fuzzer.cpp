@@ -99,12 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> expected = ReferenceOffers(body, productName, expectedResult);
     if (expected.size() > static_cast<std::size_t>(CVersionCatalog::kMaxOffers))
         expected.resize(CVersionCatalog::kMaxOffers);
+    Require(result == 0 || result == 1, "the parse result is 0 or 1");
     Require(result == expectedResult, "the parse result is that of the plain reading");
 
     std::vector<CVersionInfo*> parsed = catalog.m_offers.Items();
     std::vector<std::string> offers;
-    for (const CVersionInfo* offer : parsed)
+    for (const CVersionInfo* offer : parsed) {
+        Require(offer->m_nProductID == kProductID, "only offers for the installed product id are kept");
+        Require(productName.IsEmpty() || offer->m_strProduct == productName,
+                "only offers for the installed product name are kept");
         offers.push_back(Describe(*offer));
+    }
     Require(offers == expected, "the offers are those of the plain reading, up to the limit");
 
     std::map<const CVersionInfo*, std::size_t> answerOrder;
