@@ -2,7 +2,8 @@
 // progress page runs it, optionally with the page's bar and rate line in a
 // window that the main thread serves. Prints one line of figures:
 //   result=<code> bytes=<size> seconds=<transfer time> peak_kb=<peak working set>
-// Usage: download_bench URL TARGET [--window]
+// Usage: download_bench URL TARGET [--window] [--sha256 HEX]
+// With --sha256 the package is hashed as it arrives and checked against HEX.
 #include "install/download_worker.h"
 
 #include <commctrl.h>
@@ -16,12 +17,14 @@ namespace {
 const int kRateId = 1014;
 const int kProgressId = 1012;
 const UINT kWorkerDone = WM_APP + 1;
+const DWORD kTimeoutMs = 30000;
 
 struct Job {
     const char* url;
     const char* target;
-    HWND window;           // null: no display
-    DWORD mainThread;
+    HWND window = nullptr;  // null: no display
+    DWORD mainThread = 0;
+    const unsigned char* expectedSha256 = nullptr;
     int result = 0;
     double seconds = 0;
 };
@@ -32,7 +35,17 @@ DWORD WINAPI RunDownload(LPVOID param)
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    job.result = DownloadFile(job.window, kRateId, kProgressId, job.url, job.target);
+    PackageDownload download;
+    download.window = job.window;
+    download.rateControlId = kRateId;
+    download.progressControlId = kProgressId;
+    download.url = job.url;
+    download.targetPath = job.target;
+    download.timeoutMs = kTimeoutMs;
+    download.expectedSha256 = job.expectedSha256;
+    int httpStatus = 0;
+    FileHold hold;
+    job.result = DownloadFile(download, &httpStatus, &hold);
     QueryPerformanceCounter(&end);
     job.seconds = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
     PostThreadMessageA(job.mainThread, kWorkerDone, 0, 0);
@@ -67,16 +80,38 @@ long long FileSize(const char* path)
 
 }  // namespace
 
+bool ParseHex(const char* hex, unsigned char (&bytes)[32])
+{
+    if (std::strlen(hex) != 64)
+        return false;
+    for (int i = 0; i < 32; ++i) {
+        unsigned value = 0;
+        if (std::sscanf(hex + 2 * i, "%2x", &value) != 1)
+            return false;
+        bytes[i] = static_cast<unsigned char>(value);
+    }
+    return true;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: download_bench URL TARGET [--window]\n");
+    Job job;
+    unsigned char sha256[32];
+    bool usage = argc < 3;
+    for (int i = 3; i < argc && !usage; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0)
+            job.window = CreatePageWindow();
+        else if (std::strcmp(argv[i], "--sha256") == 0 && i + 1 < argc && ParseHex(argv[++i], sha256))
+            job.expectedSha256 = sha256;
+        else
+            usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: download_bench URL TARGET [--window] [--sha256 HEX]\n");
         return 2;
     }
-    Job job;
     job.url = argv[1];
     job.target = argv[2];
-    job.window = argc > 3 && std::strcmp(argv[3], "--window") == 0 ? CreatePageWindow() : nullptr;
     job.mainThread = GetCurrentThreadId();
 
     MSG message;

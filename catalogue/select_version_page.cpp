@@ -1,26 +1,15 @@
 #include "select_version_page.h"
 
+#include "built_in_package_trust.h"
+#include "newer_offer.h"
 #include "resource.h"
+#include "trusted_offers.h"
 #include "settings/upgrade_settings.h"
 #include "wizard/upgrade_wizard.h"
 
 namespace {
 
 const COLORREF kWhite = 0xFFFFFF;
-
-// Whether the offer is newer than the installed product; versions and
-// builds compare as texts. The list is sorted newest first, so the first
-// offer that is not newer ends it.
-bool IsNewer(const CVersionInfo& offer, const CVersionInfo& installed)
-{
-    if (offer.m_strProduct != installed.m_strProduct)
-        return false;
-    if (installed.m_strVersion < offer.m_strVersion)
-        return true;
-    if (installed.m_strVersion != offer.m_strVersion)
-        return false;
-    return installed.m_strBuild < offer.m_strBuild;
-}
 
 }  // namespace
 
@@ -69,16 +58,20 @@ BOOL CSelectVersionPage::OnInitDialog()
     m_catalog.SetProductName(installed.m_strProduct);
     m_catalog.QueryCatalog(AppSettings().m_strVersionURL);
     m_catalog.SortOffers(TRUE);
+    const PackageTrust& trust = BuiltInPackageTrust();
+    if (trust.HasKey())
+        KeepTrustedOffers(m_catalog.m_offers, installed, [&](const CVersionInfo& offer) { return trust.IsSigned(offer); });
     FillOfferList(installed);
     return TRUE;
 }
 
-// Row i shows catalogue record i; the selection handler relies on it.
+// Row i shows catalogue record i; the selection handler relies on it. The
+// list is sorted newest first, so the first offer that is not newer ends it.
 void CSelectVersionPage::FillOfferList(const CVersionInfo& installed)
 {
     for (int i = 0; i < m_catalog.m_offers.GetCount(); ++i) {
         const CVersionInfo& offer = *m_catalog.m_offers.GetAt(m_catalog.m_offers.FindIndex(i));
-        if (!IsNewer(offer, installed))
+        if (!IsNewerOffer(offer, installed))
             break;
         m_listOffers.InsertItem(LVIF_TEXT, i, offer.m_strProduct, 0, 0, 0, 0);
         m_listOffers.SetItemText(i, 1, offer.m_strVersion);
@@ -98,7 +91,10 @@ void CSelectVersionPage::OnItemchangedOfferList(NMHDR*, LRESULT* result)
         next->EnableWindow(TRUE);
         POSITION position = m_listOffers.GetFirstSelectedItemPosition();
         int row = m_listOffers.GetNextSelectedItem(position);
-        CVersionCatalog::CopyOffer(&wizard->m_selectedOffer, m_catalog.m_offers.GetAt(m_catalog.m_offers.FindIndex(row)));
+        const CVersionInfo* offer = m_catalog.m_offers.GetAt(m_catalog.m_offers.FindIndex(row));
+        CVersionCatalog::CopyOffer(&wizard->m_selectedOffer, offer);
+        // The download checks the offer's signature again, which covers the id.
+        wizard->m_selectedOffer.m_nProductID = offer->m_nProductID;
     }
     *result = 0;
 }

@@ -108,7 +108,10 @@ int ProgressPosition(const Wizard& wizard)
 
 class Walk {
 public:
-    explicit Walk(const std::string& installDir) : m_installDir(installDir) {}
+    Walk(const std::string& kelvarinExe, const std::string& installDir)
+        : m_installDir(installDir), m_wizard(kelvarinExe)
+    {
+    }
 
     // True when the upgrade went through to the started product.
     bool Run()
@@ -309,13 +312,13 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: demo_walk SCREENSHOT_DIR INSTALL_DIR\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: demo_walk KELVARIN_EXE SCREENSHOT_DIR INSTALL_DIR\n");
         return 2;
     }
-    g_screenshots = argv[1];
+    g_screenshots = argv[2];
     MakeDirectories(g_screenshots);
-    Walk walk(argv[2]);
+    Walk walk(argv[1], argv[3]);
     const bool upgraded = walk.Run();
     std::printf("== %s\n", upgraded ? "the upgrade went through" : "the upgrade did not go through");
     return upgraded ? 0 : 1;

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Upgrades a sample Bresmont 2.0 (build 290) installation with the real
 # kelvarin.exe, the way a person would see it, against a catalogue service
-# on 127.0.0.1 that this script starts and stops.
+# on 127.0.0.1 that this script starts and stops. The wizard is built with
+# the demo's package key, and the offers are signed with it; one offer's
+# package was changed after signing, so it is not listed.
 #
 # With a display it opens the wizard for you.  Without one (or with
 # KELVARIN_DEMO_HEADLESS=1) it walks the wizard under Xvfb, saves a picture of
@@ -21,13 +23,14 @@ shots=$build/demo/screenshots
 prefix=$build/demo-prefix
 install=$session/Bresmont
 served=$session/served
-kelvarin=$build/app/kelvarin.exe
+kelvarin=$programs/keyed/kelvarin.exe
+key=$programs/key/private.pem
 
 winpath() { echo "Z:$1" | tr / '\\'; }
 wine_in_prefix() { "$top/tools/wine-run" "$prefix" "$@"; }
 big5() { iconv -f UTF-8 -t CP950 "$1" | sed 's/$/\r/'; }
 
-for f in "$kelvarin" "$programs/dorvane.exe"; do
+for f in "$kelvarin" "$key" "$programs/dorvane.exe"; do
   [ -f "$f" ] || { echo "missing $f: build the Windows build first (make win)" >&2; exit 1; }
 done
 
@@ -59,6 +62,7 @@ make_package() {
 }
 make_package 2.2 310
 make_package 2.1 305
+make_package 2.3 320
 
 # The installation as Bresmont 2.0's installer leaves it.
 for f in readme.txt help/manual.txt; do big5 "$here/installation/$f" >"$install/$f"; done
@@ -74,7 +78,17 @@ while [ ! -s "$session/port" ]; do
   sleep 0.1
 done
 base=http://127.0.0.1:$(cat "$session/port")
-sed "s|@BASE@|$base|g" "$here/catalogue.txt" >"$served/version/version.php"
+# The maker signs each offer with the demo's key. One offer, signed as 2.3,
+# arrives relabelled as 2.4: its signature no longer fits, so it is not listed.
+sign() {
+  "$top/tools/sign-offer" "$key" "$served/packages/bresmont-$2-$3.zip" 12 Bresmont "$2" "$3" "$1" release
+}
+offer21=$(sign "$base/packages/bresmont-2.1-305.zip" 2.1 305)
+offer22=$(sign "$base/packages/bresmont-2.2-310.zip;$base/mirror/bresmont-2.2-310.zip" 2.2 310)
+tampered=$(sign "$base/packages/bresmont-2.3-320.zip" 2.3 320 | sed 's/^12,Bresmont,2\.3,/12,Bresmont,2.4,/')
+sed -e "s|@BASE@|$base|g" -e "s|@OFFER_2_1@|$offer21|" -e "s|@OFFER_2_2@|$offer22|" \
+    -e "s|@TAMPERED_OFFER@|$tampered|" "$here/catalogue.txt" >"$served/version/version.php"
+echo "offers:       2.1 and 2.2 signed; 2.4 relabelled after signing (not to be listed)"
 big5 "$here/installation/Bresmont.ini" | sed "s|@CATALOGUE_URL@|$base/version/version.php|" \
   >"$install/Bresmont.ini"
 
@@ -103,7 +117,8 @@ else
   # Wine ends before the X server does, so nothing complains about the display.
   xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
     '"$0" "$@"; status=$?; WINEPREFIX="$1" wineserver -k 2>/dev/null; exit $status' \
-    "$top/tools/wine-run" "$prefix" "$programs/demo_walk.exe" "$(winpath "$shots")" "$(winpath "$install")" ||
+    "$top/tools/wine-run" "$prefix" "$programs/demo_walk.exe" "$(winpath "$kelvarin")" "$(winpath "$shots")" \
+    "$(winpath "$install")" ||
     status=$?
 fi
 

@@ -9,6 +9,8 @@ bool IsLocalFailure(int result)
 
 CString DownloadFailureText(int result, int httpStatus, const CString& path)
 {
+    if (result == kCheckFailed)
+        return "升級包驗證失敗，未做任何變更。";
     CString reason;
     switch (result) {
     case kHttpError: {

@@ -14,11 +14,13 @@ enum DownloadResult {
     kHttpError = 5,        // a status other than 2xx
     kTimedOut = 6,         // no answer or no data for the whole time-out
     kFileNotWritten = 7,   // a short write, or a failed flush or close
+    kCheckFailed = 8,      // the package is not the one the offer names
 };
 
 // A failure on this machine: another package URL would fail the same way.
 bool IsLocalFailure(int result);
 
 // "電傳升級包失敗：" and the reason of result; httpStatus for kHttpError,
-// path for the file failures.
+// path for the file failures. A package that failed its check has a text
+// of its own.
 CString DownloadFailureText(int result, int httpStatus, const CString& path);

@@ -45,9 +45,8 @@ std::uint64_t ResumeOffsetFor(const std::string& url, const std::string& path, R
 // The inputs of one worker, read from the page once, at its start.
 struct DownloadJob {
     CStringArray urls;
-    CString targetPath;
-    HWND window = nullptr;
-    DWORD timeoutMs = 0;
+    PackageDownload download;  // for each URL in turn
+    unsigned char expectedSha256[32] = {};
     std::shared_ptr<DownloadReport> report;
 };
 
@@ -56,55 +55,65 @@ void ReportFailure(const DownloadJob& job, const CString& text, const CString& c
     job.report->text = text;
     job.report->caption = caption;
     job.report->failed = true;
-    PostMessageA(job.window, WM_DOWNLOAD_COMPLETE, kDownloadFailed, 0);
+    PostMessageA(job.download.window, WM_DOWNLOAD_COMPLETE, kDownloadFailed, 0);
 }
 
 void RunDownload(const DownloadJob& job)
 {
-    DownloadOutcome outcome = TryEachUrl(job.urls, [&job](int index, const CString& url) {
+    FileHold package;
+    DownloadOutcome outcome = TryEachUrl(job.urls, [&](int index, const CString& url) {
+        PackageDownload download = job.download;
+        download.url = url;
         if (index > 0)  // the bar and the rate line start again for each URL
-            TransferDisplay(job.window, IDC_RATE, IDC_PROGRESS).Clear();
+            TransferDisplay(download.window, download.rateControlId, download.progressControlId).Clear();
         DownloadOutcome one;
-        one.result = DownloadFile(job.window, IDC_RATE, IDC_PROGRESS, url, job.targetPath, job.timeoutMs,
-                                  &one.httpStatus);
+        one.result = DownloadFile(download, &one.httpStatus, &package);
         return one;
     });
-    if (outcome.result == kDownloadOk)
-        PostMessageA(job.window, WM_DOWNLOAD_COMPLETE, kDownloadFinished, 0);
-    else
-        ReportFailure(job, DownloadFailureText(outcome.result, outcome.httpStatus, job.targetPath), "錯誤");
+    if (outcome.result != kDownloadOk) {
+        ReportFailure(job, DownloadFailureText(outcome.result, outcome.httpStatus, job.download.targetPath), "錯誤");
+        return;
+    }
+    job.report->package = std::move(package);
+    job.report->finished = true;
+    PostMessageA(job.download.window, WM_DOWNLOAD_COMPLETE, kDownloadFinished, 0);
 }
 
 }  // namespace
 
-int DownloadFile(HWND window, int rateControlId, int progressControlId, const char* url,
-                 const char* targetPath, DWORD timeoutMs, int* httpStatus)
+int DownloadFile(const PackageDownload& download, int* httpStatus, FileHold* hold)
 {
     // A cut URL or path would fetch or write something else.
-    if (std::strlen(url) > static_cast<std::size_t>(kMaxDownloadText) ||
-        std::strlen(targetPath) > static_cast<std::size_t>(kMaxDownloadText))
+    if (download.url.GetLength() > kMaxDownloadText || download.targetPath.GetLength() > kMaxDownloadText)
         return kUrlNotOpened;
 
+    const std::string url = download.url.str();
+    const std::string path = download.targetPath.str();
     ResumeRecord record;
-    std::uint64_t offset = ResumeOffsetFor(url, targetPath, record);
-    TransferDisplay display(window, rateControlId, progressControlId);
+    std::uint64_t offset = ResumeOffsetFor(url, path, record);
+    TransferDisplay display(download.window, download.rateControlId, download.progressControlId);
     for (;;) {
         HttpRequest request;
         request.url = url;
-        request.timeoutMs = timeoutMs;
+        request.timeoutMs = download.timeoutMs;
         if (offset > 0)
             request.extraHeaders = ResumeHeaders(offset, record.validator);
-        PackageFileSink sink(targetPath, url, offset, display);
+        PackageFileSink sink(path, url, offset, download.expectedSha256, display);
         HttpResponseHead head;
         TransferStatus status = HttpTransfer(request, sink, head);
         bool refused = status == TransferStatus::kHttpError && head.status == 416;
-        if (offset > 0 && (sink.RefetchWanted() || refused)) {
-            offset = 0;  // the rest was not sent as asked: all of it, once
+        // The rest was not sent as asked, or what was kept does not add up
+        // to the package: all of it, once.
+        if (offset > 0 && (sink.RefetchWanted() || refused || sink.Failure() == kCheckFailed)) {
+            offset = 0;
             continue;
         }
         display.Finish();
         *httpStatus = head.status;
-        return ResultOf(status, sink);
+        int result = ResultOf(status, sink);
+        if (result == kDownloadOk)
+            *hold = sink.TakeHold();
+        return result;
     }
 }
 
@@ -112,12 +121,18 @@ DWORD WINAPI DownloadThreadProc(LPVOID param)
 {
     const CProgressPage& page = *static_cast<const CProgressPage*>(param);
     DownloadJob job;
-    job.window = page.m_hWnd;
+    job.download.window = page.m_hWnd;
     job.report = page.m_downloadReport;
     try {
         job.urls = page.m_packageUrls;
-        job.targetPath = page.m_targetPath;
-        job.timeoutMs = page.m_downloadTimeoutMs;
+        job.download.rateControlId = IDC_RATE;
+        job.download.progressControlId = IDC_PROGRESS;
+        job.download.targetPath = page.m_targetPath;
+        job.download.timeoutMs = page.m_downloadTimeoutMs;
+        if (page.m_checkPackage) {
+            std::memcpy(job.expectedSha256, page.m_packageSha256, sizeof job.expectedSha256);
+            job.download.expectedSha256 = job.expectedSha256;
+        }
         RunDownload(job);
         return 0;
     } catch (...) {

@@ -20,7 +20,10 @@ LRESULT CProgressPage::OnDownloadComplete(WPARAM wParam, LPARAM lParam)
         const DWORD* record = reinterpret_cast<const DWORD*>(lParam);
         if (record[1] != 0)
             m_progress.SendMessage(PBM_SETPOS, ProgressPercent(record[2], record[1]));
-    } else if (wParam == kDownloadFinished) {
+    } else if (wParam == kDownloadFinished && m_downloadReport && m_downloadReport->finished) {
+        m_downloadReport->finished = false;
+        // Held until the unpacking is over, so the checked file is the one unpacked.
+        FileHold package = std::move(m_downloadReport->package);
         ExtractPackage();
     } else if (wParam == kDownloadFailed && m_downloadReport && m_downloadReport->failed) {
         m_downloadReport->failed = false;  // reported once

@@ -5,6 +5,8 @@
 
 #include <mmsystem.h>
 
+#include <cstring>
+
 namespace {
 
 // The rate of the first chunk is taken over this many milliseconds.
@@ -18,9 +20,13 @@ DWORD Clamp32(std::uint64_t value)
 }  // namespace
 
 PackageFileSink::PackageFileSink(const std::string& path, const std::string& url, std::uint64_t resumeOffset,
-                                 TransferDisplay& display)
+                                 const unsigned char* expectedSha256, TransferDisplay& display)
     : m_path(path), m_url(url), m_resumeOffset(resumeOffset), m_display(display)
 {
+    if (expectedSha256) {
+        std::memcpy(m_expectedSha256, expectedSha256, sizeof m_expectedSha256);
+        m_hasher = std::make_unique<Sha256Hasher>();
+    }
 }
 
 std::string PackageFileSink::RecordPath(const std::string& packagePath)
@@ -41,6 +47,12 @@ bool PackageFileSink::Open(const HttpResponseHead& head)
         std::uint64_t whole = ContentRangeTotal(head.contentRange);
         m_total = whole ? whole : (head.lengthKnown ? m_resumeOffset + head.contentLength : 0);
         if (!m_file.OpenForAppend(m_path.c_str())) {
+            m_failure = kFileNotCreated;
+            return false;
+        }
+        // The kept part counts towards the hash like the rest.
+        if (HasExpectedHash() &&
+            !m_file.ReadAll([this](const char* data, std::size_t size) { m_hasher->Update(data, size); })) {
             m_failure = kFileNotCreated;
             return false;
         }
@@ -77,6 +89,8 @@ bool PackageFileSink::Write(const char* data, std::size_t count)
         m_failure = kFileNotWritten;
         return false;
     }
+    if (HasExpectedHash())
+        m_hasher->Update(data, count);
     m_received += count;
     m_runBytes += count;
     m_display.Update(Clamp32(m_received), Clamp32(m_total), Clamp32(m_runBytes), m_elapsedMs);
@@ -87,12 +101,25 @@ bool PackageFileSink::Write(const char* data, std::size_t count)
     return true;
 }
 
+bool PackageFileSink::MatchesExpectedHash()
+{
+    unsigned char digest[32];
+    return m_hasher->Finish(digest) && std::memcmp(digest, m_expectedSha256, sizeof digest) == 0;
+}
+
 bool PackageFileSink::End()
 {
-    if (!m_file.Close()) {
+    if (!m_file.Flush()) {
         m_failure = kFileNotWritten;
         return false;
     }
     RemoveFile(RecordPath(m_path).c_str());
+    if (HasExpectedHash() && !MatchesExpectedHash()) {
+        m_failure = kCheckFailed;
+        m_file.Close();
+        RemoveFile(m_path.c_str());
+        return false;
+    }
+    m_hold = m_file.Hold();
     return true;
 }

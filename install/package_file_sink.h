@@ -1,28 +1,36 @@
 // Takes the package's body into its file in the temp directory: continues a
 // partial file when the server sends the rest, keeps the record that allows
-// that, and drives the progress page's bar and rate line.
+// that, checks the package's SHA-256 as it arrives, and drives the progress
+// page's bar and rate line.
 #pragma once
 
 #include "disk_file.h"
 #include "install/transfer_display.h"
+#include "platform/crypto/sha256_hasher.h"
 #include "platform/inet/http_transfer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class PackageFileSink : public HttpBodySink {
 public:
     // resumeOffset: the bytes of the file already on disk that were asked
-    // not to be sent again; 0 for a whole download.
+    // not to be sent again; 0 for a whole download. expectedSha256: what the
+    // whole file must hash to, or null.
     PackageFileSink(const std::string& path, const std::string& url, std::uint64_t resumeOffset,
-                    TransferDisplay& display);
+                    const unsigned char* expectedSha256, TransferDisplay& display);
 
     bool Begin(const HttpResponseHead& head) override;
     bool Write(const char* data, std::size_t count) override;
     bool End() override;
 
-    // kFileNotCreated or kFileNotWritten after a refusal of this sink, else 0.
+    // kFileNotCreated, kFileNotWritten or kCheckFailed after a refusal of
+    // this sink, else 0. A package that failed its check is deleted.
     int Failure() const { return m_failure; }
+    // After End: the complete, checked file, still open so that it cannot
+    // be changed before it is unpacked.
+    FileHold TakeHold() { return std::move(m_hold); }
     // The server did not send the rest as asked: fetch the whole file again.
     bool RefetchWanted() const { return m_refetch; }
 
@@ -31,12 +39,17 @@ public:
 
 private:
     bool Open(const HttpResponseHead& head);
+    bool HasExpectedHash() const { return m_hasher != nullptr; }
+    bool MatchesExpectedHash();
 
     std::string m_path;
     std::string m_url;
     std::uint64_t m_resumeOffset;
     TransferDisplay& m_display;
     DiskFile m_file;
+    FileHold m_hold;
+    unsigned char m_expectedSha256[32] = {};
+    std::unique_ptr<Sha256Hasher> m_hasher;
     int m_failure = 0;
     bool m_refetch = false;
     std::uint64_t m_received = 0;  // the whole package's bytes on disk

@@ -1,5 +1,6 @@
 #include "progress_page.h"
 
+#include "catalogue/built_in_package_trust.h"
 #include "catalogue/split_string.h"
 #include "install/download_worker.h"
 #include "install/target_path.h"
@@ -61,6 +62,13 @@ void CProgressPage::StartDownload()
         ShowFailure("電傳升級包失敗：沒有升級包的網址");
         return;
     }
+
+    PackageCheck check = BuiltInPackageTrust().ExpectedPackageHash(wizard->m_selectedOffer, m_packageSha256);
+    if (check == PackageCheck::kRefused) {
+        ShowFailure(DownloadFailureText(kCheckFailed, 0, CString()));
+        return;
+    }
+    m_checkPackage = check == PackageCheck::kHash;
 
     m_targetPath = PackageDirectory(appPath);
     CreateDirectoryA(m_targetPath, nullptr);

@@ -37,6 +37,8 @@ public:
     CHttpDownload m_httpDownload;
     CString m_targetPath;        // the package file
     DWORD m_downloadTimeoutMs = 0;  // to connect, and for each piece of data
+    bool m_checkPackage = false;    // the package must hash to m_packageSha256
+    unsigned char m_packageSha256[32] = {};
     CStatic m_rateText;
     CStatic m_statusText;
     CProgressCtrl m_progress;

@@ -13,6 +13,8 @@
 #define IDD_PROGRESS_PAGE 141
 #define IDD_FINISH_PAGE 142
 #define IDD_UPGRADE_WIZARD 143
+// The maker's package key (PEM text), in builds made with one.
+#define IDR_PACKAGE_KEY 150
 
 #define IDC_PAGE_AREA 1000
 #define IDC_BACK 1001

@@ -1,13 +1,15 @@
 #!/bin/sh
 # Installs, as root on Debian 12, whatever the build, the tests and the demo
 # need and the machine lacks.  Safe to run again: it only acts on what is missing.
+# openssl: the maker's signing tools.  libgnutls30: Wine's CNG verifies
+# ECDSA signatures through it (without it no signed offer would verify).
 set -e
 
 packages="cmake make g++ python3 libgtest-dev googletest zlib1g-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine64 xvfb xauth locales fonts-arphic-uming fonts-wine
   zip unzip libarchive-tools 7zip curl imagemagick x11-apps time
-  clang libclang-rt-dev"
+  openssl libgnutls30 clang libclang-rt-dev"
 
 missing=""
 for p in $packages; do

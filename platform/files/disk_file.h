@@ -5,7 +5,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+// A file kept open so that nobody else can write, rename or delete it
+// until it is released.
+class FileHold {
+public:
+    FileHold() = default;
+    explicit FileHold(void* handle) : m_handle(handle) {}
+    FileHold(FileHold&& other) noexcept : m_handle(other.m_handle) { other.m_handle = nullptr; }
+    FileHold& operator=(FileHold&& other) noexcept;
+    ~FileHold() { Release(); }
+
+    bool IsHeld() const { return m_handle != nullptr; }
+    void Release();
+
+private:
+    void* m_handle = nullptr;
+};
 
 class DiskFile {
 public:
@@ -18,10 +36,18 @@ public:
     bool Create(const char* path);
     // An existing file, written on from its end.
     bool OpenForAppend(const char* path);
+    // Reads the file from its start in pieces, for take; then writes go on
+    // at its end again.
+    bool ReadAll(const std::function<void(const char*, std::size_t)>& take);
     // Writes all of data; false on any shortfall.
     bool Write(const void* data, std::size_t size);
     // Flushes to disk and closes; false when either fails.
     bool Close();
+    // Flushes to disk; false when that fails.
+    bool Flush();
+    // Gives the open file up as a hold: only reading stays possible for
+    // others (it was opened sharing nothing else).
+    FileHold Hold();
 
 private:
     void* m_handle = nullptr;

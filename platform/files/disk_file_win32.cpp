@@ -4,6 +4,23 @@
 
 #include <climits>
 
+FileHold& FileHold::operator=(FileHold&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_handle = other.m_handle;
+        other.m_handle = nullptr;
+    }
+    return *this;
+}
+
+void FileHold::Release()
+{
+    if (m_handle)
+        CloseHandle(m_handle);
+    m_handle = nullptr;
+}
+
 DiskFile::~DiskFile()
 {
     if (m_handle)
@@ -12,7 +29,7 @@ DiskFile::~DiskFile()
 
 bool DiskFile::Create(const char* path)
 {
-    HANDLE handle = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     m_handle = handle == INVALID_HANDLE_VALUE ? nullptr : handle;
     return m_handle != nullptr;
@@ -20,11 +37,29 @@ bool DiskFile::Create(const char* path)
 
 bool DiskFile::OpenForAppend(const char* path)
 {
-    HANDLE handle = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     m_handle = handle == INVALID_HANDLE_VALUE ? nullptr : handle;
     LARGE_INTEGER end = {};
     return m_handle != nullptr && SetFilePointerEx(m_handle, end, nullptr, FILE_END);
+}
+
+bool DiskFile::ReadAll(const std::function<void(const char*, std::size_t)>& take)
+{
+    LARGE_INTEGER start = {};
+    if (!m_handle || !SetFilePointerEx(m_handle, start, nullptr, FILE_BEGIN))
+        return false;
+    static const DWORD kPieceSize = 65536;
+    std::string piece(kPieceSize, '\0');
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(m_handle, &piece[0], kPieceSize, &read, nullptr))
+            return false;
+        if (read == 0)
+            break;
+        take(piece.data(), read);
+    }
+    return SetFilePointerEx(m_handle, start, nullptr, FILE_END) != FALSE;
 }
 
 bool DiskFile::Write(const void* data, std::size_t size)
@@ -49,6 +84,18 @@ bool DiskFile::Close()
     bool closed = CloseHandle(m_handle) != FALSE;
     m_handle = nullptr;
     return flushed && closed;
+}
+
+bool DiskFile::Flush()
+{
+    return m_handle && FlushFileBuffers(m_handle);
+}
+
+FileHold DiskFile::Hold()
+{
+    FileHold hold(m_handle);
+    m_handle = nullptr;
+    return hold;
 }
 
 bool FileSizeOf(const char* path, std::uint64_t& size)

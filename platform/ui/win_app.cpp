@@ -66,3 +66,15 @@ CString LoadResourceString(UINT id)
     int length = ::LoadStringA(AfxGetInstanceHandle(), id, buffer, sizeof buffer);
     return CString(buffer, length);
 }
+
+CString LoadResourceData(UINT id)
+{
+    HRSRC resource = ::FindResourceA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(id), RT_RCDATA);
+    if (!resource)
+        return CString();
+    HGLOBAL loaded = ::LoadResource(AfxGetInstanceHandle(), resource);
+    const void* data = loaded ? ::LockResource(loaded) : nullptr;
+    if (!data)
+        return CString();
+    return CString(static_cast<const char*>(data), static_cast<int>(::SizeofResource(AfxGetInstanceHandle(), resource)));
+}

@@ -47,3 +47,6 @@ inline void AfxEnableControlContainer() {}
 void InitCommonControlClasses();
 // A string resource of the program; empty when there is none.
 CString LoadResourceString(UINT id);
+// The bytes of a raw data (RCDATA) resource of the program; empty when
+// there is none.
+CString LoadResourceData(UINT id);

@@ -108,7 +108,9 @@ InputFile::~InputFile()
 bool InputFile::Open(const Path& path)
 {
     Close();
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    // Write sharing only because the downloader may still hold the file
+    // open, with its own handle denying everyone else writes.
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;

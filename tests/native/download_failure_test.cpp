@@ -22,6 +22,7 @@ TEST(DownloadFailureText, NamesTheReasonOfTheLastUrl)
         {kOffline, 0, "電傳升級包失敗：電腦沒有連上網路"},
         {kFileNotCreated, 0, "電傳升級包失敗：無法寫入 C:\\Bresmont\\temp\\a.zip"},
         {kFileNotWritten, 0, "電傳升級包失敗：無法寫入 C:\\Bresmont\\temp\\a.zip"},
+        {kCheckFailed, 0, "升級包驗證失敗，未做任何變更。"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DownloadFailureText(c.result, c.httpStatus, "C:\\Bresmont\\temp\\a.zip"), c.text) << c.result;
@@ -56,6 +57,8 @@ TEST(TryEachUrl, StopsAtTheFirstSuccessOrAtALocalFailure)
         {"all fail: the last reason", {kHttpError, kTimedOut, kReadFailed}, {0, 1, 2}, kReadFailed},
         {"full disk ends the list", {kTimedOut, kFileNotWritten, kDownloadOk}, {0, 1}, kFileNotWritten},
         {"file not created ends it", {kFileNotCreated, kDownloadOk, kDownloadOk}, {0}, kFileNotCreated},
+        {"a tampered package: the next", {kCheckFailed, kDownloadOk, kDownloadOk}, {0, 1}, kDownloadOk},
+        {"tampered everywhere", {kCheckFailed, kCheckFailed, kCheckFailed}, {0, 1, 2}, kCheckFailed},
     };
     for (const Case& c : cases) {
         DownloadOutcome outcome;

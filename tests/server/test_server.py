@@ -12,8 +12,8 @@ answer so that tests can reproduce slow, broken or failing services:
   redirect=<path>  answers 302 with Location: <path> on this server
   stall=<bytes>    sends that many body bytes, then nothing (the connection
                    stays open) for up to STALL_SECONDS
-  once=1           cut, stall and status apply to the first request of this
-                   URL only; later ones are served plainly
+  once=1           cut, stall, status and rate apply to the first request of
+                   this URL only; later ones are served plainly
   validators=<v>   what identifies the file: "both" (default: a strong ETag
                    from its content and Last-Modified), "weak" (a W/ ETag
                    only), "date" (Last-Modified only) or "none"
@@ -77,7 +77,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
 
         if options.get("once") == "1" and not self.server.first_request(self.path):
-            for fault in ("cut", "stall", "status"):
+            for fault in ("cut", "stall", "status", "rate"):
                 options.pop(fault, None)
 
         body = self.server.read_file(target)

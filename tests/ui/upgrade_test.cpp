@@ -194,54 +194,154 @@ TEST_F(Upgrade, UnknownSizeLeavesTheBarAtZeroWhileDownloading)
     EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("temp\\temp.zip")), package);
 }
 
-// Downloads that end without the whole package: the page keeps its
-// downloading state with Back and Next locked, and only Cancel leads out.
-struct StoppedCase {
+// Answers the box of a failed upgrade (caption "錯誤", owned by the wizard,
+// an error icon, OK only) after checking its text.
+testing::AssertionResult AnswerFailureBox(Wizard& wizard, const std::string& text)
+{
+    MessageBoxWindow box = wizard.WaitForMessageBox("錯誤");
+    if (!box.IsOpen())
+        return testing::AssertionFailure() << "no box";
+    if (box.Text() != text)
+        return testing::AssertionFailure() << "box: " << Utf8(box.Text());
+    if (box.Owner() != wizard.Window() || !box.HasIcon() || !box.HasButton(IDOK) || box.HasButton(IDCANCEL))
+        return testing::AssertionFailure() << "not an error box of the wizard with OK only";
+    box.Press(IDOK);
+    if (!WaitUntil([&] { return !box.IsOpen() && wizard.IsAccepting(); }))
+        return testing::AssertionFailure() << "the box stayed";
+    if (!wizard.MessageBoxes().empty())
+        return testing::AssertionFailure() << "another box followed";
+    return testing::AssertionSuccess();
+}
+
+// The failed state: "升級失敗", Back locked, and Next leading to the finish page.
+void ExpectFailedStateLeadsOn(Wizard& wizard)
+{
+    EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8(kFailed));
+    EXPECT_EQ(Utf8(wizard.Text(IDC_TITLE)), Utf8(kFailed));
+    EXPECT_EQ(wizard.State(), (WizardState{Page::Progress,
+                                           {"<< 上一步(&B)", false, true},
+                                           {"下一步(&N) >>", true, true},
+                                           {"取消(&C)", true, true}}));
+    EXPECT_TRUE(PressAndReach(wizard, IDOK, Page::Finish));
+}
+
+// Downloads that end without the package: after the last URL has failed, a
+// box gives its reason, and the page shows the failed state.
+struct FailedCase {
     const char* name;
-    const char* packageUrl;    // served name and query; "" for an offer without one
+    const char* packageUrls;   // served names with queries, ";"-separated; "" for none
     bool unreachable;          // the URL names a port where nothing listens
+    const char* reason;        // what follows "電傳升級包失敗："
     std::size_t partialBytes;  // what is left in temp\temp.zip
     const char* rateLine;      // how the rate line ends up starting
 };
 
-class StoppedDownload : public testing::TestWithParam<StoppedCase> {};
+class FailedDownload : public testing::TestWithParam<FailedCase> {};
 
-TEST_P(StoppedDownload, KeepsThePageLockedUntilCancel)
+TEST_P(FailedDownload, TellsWhyAndLeadsOn)
 {
     ASSERT_TRUE(HasTestServer()) << "run under tools/with-test-server";
-    const StoppedCase& test = GetParam();
-    Scenario scenario(std::string("stopped_") + test.name);
+    const FailedCase& test = GetParam();
+    Scenario scenario(std::string("failed_") + test.name);
     scenario.Serve("package.zip", StoredZip({{"data.bin", Filler(150000, 3)}}));
-    std::string url;
-    if (test.unreachable)
-        url = "http://127.0.0.1:" + std::to_string(UnusedLocalPort()) + "/package.zip";
-    else if (*test.packageUrl)
-        url = scenario.ServedUrl(test.packageUrl);
-    scenario.ServeCatalogue(OneOffer(url));
+    std::string urls;
+    if (test.unreachable) {
+        urls = "http://127.0.0.1:" + std::to_string(UnusedLocalPort()) + "/package.zip";
+    } else {
+        std::vector<std::string> named;
+        for (std::string list = test.packageUrls; !list.empty();) {
+            std::size_t end = list.find(';');
+            named.push_back(scenario.ServedUrl(list.substr(0, end)));
+            list = end == std::string::npos ? "" : list.substr(end + 1);
+        }
+        for (const std::string& url : named)
+            urls += (urls.empty() ? "" : ";") + url;
+    }
+    scenario.ServeCatalogue(OneOffer(urls));
+    scenario.WriteIni(scenario.CatalogueUrl(), "Timeout=2\r\n");
 
     Wizard wizard;
     ASSERT_TRUE(EnterProgressPage(wizard));
+    ASSERT_TRUE(AnswerFailureBox(wizard, std::string("電傳升級包失敗：") + test.reason));
+    // Every package name here has a query, so the file is "temp.zip".
     const std::string partial = scenario.InstalledFile("temp\\temp.zip");
-    if (test.partialBytes) {
-        EXPECT_TRUE(WaitUntil([&] { return StartsWith(wizard.Text(IDC_RATE), test.rateLine); }))
-            << wizard.Text(IDC_RATE);
-        EXPECT_EQ(ReadWholeFile(partial).size(), test.partialBytes);
-    } else {
-        EXPECT_EQ(wizard.Text(IDC_RATE), test.rateLine);
-        EXPECT_FALSE(FileExists(partial));
+    EXPECT_EQ(ReadWholeFile(partial).size(), test.partialBytes);
+    EXPECT_TRUE(StartsWith(wizard.Text(IDC_RATE), test.rateLine)) << wizard.Text(IDC_RATE);
+    EXPECT_FALSE(FileExists(scenario.InstalledFile("data.bin")));
+    if (std::string(test.name) == "connection_closed") {
+        EXPECT_NE(wizard.Screenshot("3-progress-failed"), "");
     }
-    ExpectPageLocked(wizard, kDownloading);
-    EXPECT_TRUE(wizard.MessageBoxes().empty());
+    ExpectFailedStateLeadsOn(wizard);
     EXPECT_TRUE(CancelWizard(wizard));
-    EXPECT_EQ(ReadWholeFile(partial).size(), test.partialBytes) << "the partial file stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Downloads, StoppedDownload,
-    testing::Values(StoppedCase{"connection_closed", "package.zip?cut=50000", false, 50000, "48 KB / 146 KB @ "},
-                    StoppedCase{"no_server", "", true, 0, ""},
-                    StoppedCase{"no_package_url", "", false, 0, ""}),
-    [](const testing::TestParamInfo<StoppedCase>& info) { return std::string(info.param.name); });
+    Downloads, FailedDownload,
+    testing::Values(
+        FailedCase{"not_found", "missing.zip?x=1", false, "伺服器回應 HTTP 404", 0, ""},
+        FailedCase{"every_mirror", "package.zip?status=404;package.zip?cut=100;package.zip?status=503", false,
+                   "伺服器回應 HTTP 503", 100, ""},
+        FailedCase{"connection_closed", "package.zip?cut=50000", false, "連線中斷", 50000, "48 KB / 146 KB @ "},
+        FailedCase{"stalled", "package.zip?stall=50000", false, "伺服器沒有回應", 49152, "48 KB / 146 KB @ "},
+        FailedCase{"no_server", "", true, "無法連線到伺服器", 0, ""},
+        FailedCase{"no_package_url", "", false, "沒有升級包的網址", 0, ""}),
+    [](const testing::TestParamInfo<FailedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Upgrade, AFullDiskEndsTheListAtOnce)
+{
+    const std::string target = JoinPath(WorkDirectory(), "upgrade_full_disk\\temp\\package.zip");
+    ASSERT_TRUE(RemoveFullDiskLink(target));  // one left by an interrupted run
+    Scenario scenario("upgrade_full_disk");
+    scenario.Serve("package.zip", StoredZip({{"data.bin", Filler(150000, 5)}}));
+    scenario.ServeCatalogue(OneOffer(scenario.ServedUrl("package.zip") + ";" + scenario.ServedUrl("second.zip")));
+    ASSERT_TRUE(MakeDirectories(scenario.InstalledFile("temp")));
+    ASSERT_TRUE(LinkToFullDisk(target));
+
+    Wizard wizard;
+    ASSERT_TRUE(EnterProgressPage(wizard));
+    ASSERT_TRUE(AnswerFailureBox(wizard, "電傳升級包失敗：無法寫入 " + target));
+    EXPECT_FALSE(Fetched(scenario, "second.zip")) << "another server would not help";
+    ExpectFailedStateLeadsOn(wizard);
+    EXPECT_TRUE(CancelWizard(wizard));
+    EXPECT_TRUE(RemoveFullDiskLink(target));
+}
+
+TEST_F(Upgrade, WithoutAnInstallationDirectoryNothingIsFetched)
+{
+    Scenario scenario("upgrade_no_app_path");
+    scenario.Serve("package.zip", StoredZip({{"data.bin", "new"}}));
+    scenario.ServeCatalogue(OneOffer(scenario.ServedUrl("package.zip")));
+
+    Wizard wizard;
+    ASSERT_TRUE(OpenVersionPage(wizard));
+    ASSERT_TRUE(ChooseOffer(wizard, 0));
+    scenario.RemoveAppPath();
+    ASSERT_TRUE(PressAndReach(wizard, IDOK, Page::Progress));
+    ASSERT_TRUE(AnswerFailureBox(wizard, "找不到本系統的安裝目錄，無法升級。"));
+    EXPECT_FALSE(Fetched(scenario, "package.zip"));
+    ExpectFailedStateLeadsOn(wizard);
+    EXPECT_TRUE(CancelWizard(wizard));
+}
+
+TEST_F(Upgrade, AFailedMirrorIsFollowedByTheNext)
+{
+    Scenario scenario("upgrade_mirror");
+    const std::string package = StoredZip({{"data.bin", Filler(60000, 6)}});
+    scenario.Serve("package.zip", package);
+    scenario.Serve("third.zip", package);
+    scenario.ServeCatalogue(OneOffer(scenario.ServedUrl("missing.zip") + ";" + scenario.ServedUrl("package.zip") +
+                                     ";" + scenario.ServedUrl("third.zip")));
+
+    Wizard wizard;
+    ASSERT_TRUE(EnterProgressPage(wizard));
+    ASSERT_TRUE(WaitUntil([&] { return wizard.IsEnabled(IDOK); })) << "the upgrade did not end";
+    EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8(kDone));
+    EXPECT_TRUE(wizard.MessageBoxes().empty());
+    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("data.bin")), Filler(60000, 6));
+    EXPECT_TRUE(Fetched(scenario, "missing.zip"));
+    EXPECT_FALSE(Fetched(scenario, "third.zip")) << "a URL that succeeded ends the list";
+    EXPECT_TRUE(CancelWizard(wizard));
+}
 
 // The page also moves its bar for progress notices of the internet library,
 // exactly for any 32-bit sizes; a notice without a total, or any other
@@ -249,7 +349,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Upgrade, ProgressNoticesMoveTheBar)
 {
     Scenario scenario("upgrade_notices");
-    scenario.ServeCatalogue(OneOffer(""));  // no download moves the bar meanwhile
+    // A slow download of unknown size, which leaves the bar alone meanwhile.
+    scenario.Serve("package.zip", StoredZip({{"data.bin", Filler(200000, 7)}}));
+    scenario.ServeCatalogue(OneOffer(scenario.ServedUrl("package.zip?nolength=1&rate=2")));
 
     Wizard wizard;
     ASSERT_TRUE(EnterProgressPage(wizard));
@@ -277,7 +379,7 @@ TEST_F(Upgrade, ProgressNoticesMoveTheBar)
 // leads on to the finish page.
 struct OutcomeCase {
     const char* name;
-    bool served;  // false: the server answers 404 with an HTML page
+    bool archive;  // false: the server sends a page that is not a zip archive
     std::vector<ZipEntry> entries;
     const char* outcome;
     int bar;
@@ -290,8 +392,7 @@ TEST_P(UnpackingOutcome, IsShownAndNextLeadsOn)
     ASSERT_TRUE(HasTestServer()) << "run under tools/with-test-server";
     const OutcomeCase& test = GetParam();
     Scenario scenario(std::string("outcome_") + test.name);
-    if (test.served)
-        scenario.Serve("package.zip", StoredZip(test.entries));
+    scenario.Serve("package.zip", test.archive ? StoredZip(test.entries) : "<html>not here</html>");
     scenario.ServeCatalogue(OneOffer(scenario.ServedUrl("package.zip")));
 
     Wizard wizard;
@@ -312,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
     Packages, UnpackingOutcome,
     testing::Values(OutcomeCase{"three_entries", true, {{"a.txt", "A"}, {"b.txt", "B"}, {"c.txt", "C"}}, kDone, 100},
                     OutcomeCase{"no_entries", true, {}, kDone, 0},
-                    OutcomeCase{"error_page", false, {}, kFailed, 0}),
+                    OutcomeCase{"not_a_zip_archive", false, {}, kFailed, 0}),
     [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Upgrade, RefusedEntryStopsTheUnpacking)
@@ -347,22 +448,38 @@ TEST_F(Upgrade, RefusedEntryStopsTheUnpacking)
     EXPECT_TRUE(CancelWizard(wizard));
 }
 
-TEST_F(Upgrade, CancelDuringTheDownloadLeavesThePartialPackage)
+TEST_F(Upgrade, ACancelledDownloadContinuesAtTheNextStart)
 {
     Scenario scenario("upgrade_cancelled");
     const std::string package = StoredZip({{"data.bin", Filler(400000, 4)}});
     scenario.Serve("package.zip", package);
-    scenario.ServeCatalogue(OneOffer(scenario.ServedUrl("package.zip?rate=8")));
+    // Slow the first time only, so that Cancel comes in the middle.
+    scenario.ServeCatalogue(OneOffer(scenario.ServedUrl("package.zip?rate=16&once=1")));
+
+    std::size_t kept = 0;
+    const std::string partial = scenario.InstalledFile("temp\\temp.zip");
+    {
+        Wizard wizard;
+        ASSERT_TRUE(EnterProgressPage(wizard));
+        ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(partial).size() >= 32768; }));
+        EXPECT_TRUE(CancelWizard(wizard));
+        kept = ReadWholeFile(partial).size();
+        EXPECT_LT(kept, package.size());
+        EXPECT_FALSE(FileExists(scenario.InstalledFile("data.bin")));
+    }
 
     Wizard wizard;
     ASSERT_TRUE(EnterProgressPage(wizard));
-    const std::string partial = scenario.InstalledFile("temp\\temp.zip");
-    ASSERT_TRUE(WaitUntil([&] { return !ReadWholeFile(partial).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return wizard.IsEnabled(IDOK); })) << "the upgrade did not end";
+    EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8(kDone));
+    EXPECT_EQ(ReadWholeFile(partial), package);
+    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("data.bin")), Filler(400000, 4));
+    // The second start asked for, and got, only the rest.
+    std::string ranges = ReadWholeFile(JoinPath(ServerRoot(), "ranges.log"));
+    std::string asked = "/" + scenario.Name() + "/package.zip?rate=16&once=1 bytes=" + std::to_string(kept) + "- \"";
+    EXPECT_NE(ranges.find(asked), std::string::npos) << ranges;
+    EXPECT_FALSE(FileExists(partial + ".resume"));
     EXPECT_TRUE(CancelWizard(wizard));
-    std::size_t kept = ReadWholeFile(partial).size();
-    EXPECT_GT(kept, 0u);
-    EXPECT_LT(kept, package.size());
-    EXPECT_FALSE(FileExists(scenario.InstalledFile("data.bin")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // window that owns the progress page's bar (1012) and rate line (1014):
 // what is stored, how failures are told apart, and continued downloads.
 #include "install/download_worker.h"
+#include "platform/crypto/sha256_hasher.h"
 
 #include <commctrl.h>
 #include "unused_local_port.h"
@@ -108,12 +109,22 @@ protected:
 
     std::string Target(const std::string& name) const { return m_outDir + "\\" + name; }
 
-    // DownloadFile with the short time-out of these tests.
-    static int Download(HWND window, const std::string& url, const std::string& target, int* httpStatus = nullptr)
+    // DownloadFile with the short time-out of these tests; the file is
+    // released at once.
+    static int Download(HWND window, const std::string& url, const std::string& target, int* httpStatus = nullptr,
+                        const unsigned char* expectedSha256 = nullptr)
     {
+        PackageDownload download;
+        download.window = window;
+        download.rateControlId = kRateId;
+        download.progressControlId = kProgressId;
+        download.url = url.c_str();
+        download.targetPath = target.c_str();
+        download.timeoutMs = kTimeoutMs;
+        download.expectedSha256 = expectedSha256;
         int status = 0;
-        return DownloadFile(window, kRateId, kProgressId, url.c_str(), target.c_str(), kTimeoutMs,
-                            httpStatus ? httpStatus : &status);
+        FileHold hold;
+        return DownloadFile(download, httpStatus ? httpStatus : &status, &hold);
     }
 
     // The Range and If-Range headers of the requests for path, in order.
@@ -342,6 +353,75 @@ TEST_F(DownloadFileTest, AnotherUrlDoesNotContinueThePartialFile)
     ASSERT_EQ(Download(nullptr, Url("package.zip?m=2"), target), kDownloadOk);
     EXPECT_EQ(ReadAll(target), m_body);
     EXPECT_EQ(RangesAsked("package.zip?m=2").at(0), "- -");
+}
+
+std::vector<unsigned char> Sha256Of(const std::string& bytes)
+{
+    std::vector<unsigned char> digest(32);
+    Sha256Hasher hasher;
+    hasher.Update(bytes.data(), bytes.size());
+    EXPECT_TRUE(hasher.Finish(digest.data()));
+    return digest;
+}
+
+TEST_F(DownloadFileTest, ACheckedPackageIsHeldUntilReleased)
+{
+    std::vector<unsigned char> sha256 = Sha256Of(m_body);
+    PackageDownload download;
+    download.url = Url("package.zip").c_str();
+    std::string target = Target("held.zip");
+    download.targetPath = target.c_str();
+    download.timeoutMs = kTimeoutMs;
+    download.expectedSha256 = sha256.data();
+    int status = 0;
+    FileHold hold;
+    ASSERT_EQ(DownloadFile(download, &status, &hold), kDownloadOk);
+    EXPECT_TRUE(hold.IsHeld());
+    EXPECT_EQ(ReadAll(target), m_body);  // reading stays possible
+    HANDLE writer = CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "nobody may change the checked file";
+    EXPECT_FALSE(DeleteFileA(target.c_str()));
+    EXPECT_FALSE(MoveFileA(target.c_str(), (target + ".moved").c_str()));
+    hold.Release();
+    EXPECT_TRUE(DeleteFileA(target.c_str()));
+}
+
+TEST_F(DownloadFileTest, APackageThatFailsItsCheckIsDeleted)
+{
+    std::string other = m_body;
+    other[40000] ^= 1;
+    std::vector<unsigned char> sha256 = Sha256Of(other);
+    std::string target = Target("tampered.zip");
+    EXPECT_EQ(Download(nullptr, Url("package.zip"), target, nullptr, sha256.data()), kCheckFailed);
+    EXPECT_FALSE(Exists(target));
+    EXPECT_FALSE(Exists(target + ".resume"));
+}
+
+TEST_F(DownloadFileTest, AContinuedDownloadIsCheckedWhole)
+{
+    std::vector<unsigned char> sha256 = Sha256Of(m_body);
+    const std::string query = "package.zip?once=1&cut=40000&c=1";
+    std::string target = Target("continued.zip");
+    ASSERT_EQ(Download(nullptr, Url(query), target, nullptr, sha256.data()), kReadFailed);
+    ASSERT_EQ(Download(nullptr, Url(query), target, nullptr, sha256.data()), kDownloadOk);
+    EXPECT_EQ(ReadAll(target), m_body);
+    EXPECT_EQ(RangesAsked(query).size(), 2u);  // the kept part counted, no second fetch
+
+    // A kept part that is not the package's start: its check fails, and the
+    // whole package is fetched once more from the start.
+    const std::string again = "package.zip?once=1&cut=40000&c=2";
+    std::string damaged = Target("damaged.zip");
+    ASSERT_EQ(Download(nullptr, Url(again), damaged, nullptr, sha256.data()), kReadFailed);
+    std::string kept = ReadAll(damaged);
+    kept[100] ^= 1;
+    WriteAll(damaged, kept);
+    ASSERT_EQ(Download(nullptr, Url(again), damaged, nullptr, sha256.data()), kDownloadOk);
+    EXPECT_EQ(ReadAll(damaged), m_body);
+    std::vector<std::string> asked = RangesAsked(again);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].rfind("bytes=40000- ", 0), 0u);
+    EXPECT_EQ(asked[2], "- -");
 }
 
 }  // namespace

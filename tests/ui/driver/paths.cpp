@@ -1,13 +1,17 @@
 #include "paths.h"
 
+#include "wait.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <windows.h>
 
 namespace uidriver {
 
 std::string KelvarinExePath() { return WindowsPath(UIDRIVER_KELVARIN_EXE); }
+std::string KeyedKelvarinExePath() { return WindowsPath(UIDRIVER_KEYED_KELVARIN_EXE); }
 std::string FakeProductExePath() { return WindowsPath(UIDRIVER_FAKE_PRODUCT_EXE); }
 std::string MenuProbeLibraryPath() { return WindowsPath(UIDRIVER_MENU_PROBE_DLL); }
 std::string WorkDirectory() { return WindowsPath(UIDRIVER_WORK_DIR); }
@@ -21,6 +25,17 @@ std::string WindowsPath(const std::string& unixPath)
     for (char& c : path)
         if (c == '/')
             c = '\\';
+    return path;
+}
+
+std::string UnixPath(const std::string& windowsPath)
+{
+    if (windowsPath.compare(0, 3, "Z:\\") != 0)
+        return windowsPath;
+    std::string path = windowsPath.substr(2);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
     return path;
 }
 
@@ -63,6 +78,46 @@ void RemoveTree(const std::string& path)
 {
     std::error_code error;
     std::filesystem::remove_all(path, error);
+}
+
+namespace {
+
+// Starts a Unix program (Wine starts those too); it cannot be waited for.
+bool StartUnixProgram(std::string command)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+// Wine shows a link to a device to CreateFile only.
+bool CanOpenForWriting(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+}  // namespace
+
+bool LinkToFullDisk(const std::string& path)
+{
+    return StartUnixProgram("/bin/ln -sfn /dev/full \"" + UnixPath(path) + "\"") &&
+           WaitUntil([&] { return CanOpenForWriting(path); });
+}
+
+bool RemoveFullDiskLink(const std::string& path)
+{
+    return StartUnixProgram("/bin/rm -f \"" + UnixPath(path) + "\"") &&
+           WaitUntil([&] { return !CanOpenForWriting(path); });
 }
 
 }  // namespace uidriver

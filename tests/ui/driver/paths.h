@@ -7,13 +7,15 @@
 namespace uidriver {
 
 std::string KelvarinExePath();
+std::string KeyedKelvarinExePath();  // built with the test package key (tests/trust)
 std::string FakeProductExePath();
 std::string MenuProbeLibraryPath();
 std::string WorkDirectory();        // parent of the scenarios' installation directories
 std::string ScreenshotDirectory();
 
-// "/a/b" -> "Z:\a\b" (Wine maps drive Z: to the Unix root).
+// "/a/b" -> "Z:\a\b" (Wine maps drive Z: to the Unix root), and back.
 std::string WindowsPath(const std::string& unixPath);
+std::string UnixPath(const std::string& windowsPath);
 std::string JoinPath(const std::string& directory, const std::string& name);
 
 // Small file helpers; texts are taken byte for byte.
@@ -22,5 +24,12 @@ std::string ReadWholeFile(const std::string& path);  // "" when missing
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 bool MakeDirectories(const std::string& path);
 void RemoveTree(const std::string& path);
+
+// Makes path a Unix symbolic link to /dev/full, where every write fails
+// with a full disk (Wine as root writes even into read-only folders), and
+// removes it again. Wine can neither delete such a link nor see it in a
+// directory listing, so a left-over one would stall RemoveTree.
+bool LinkToFullDisk(const std::string& path);
+bool RemoveFullDiskLink(const std::string& path);
 
 }  // namespace uidriver

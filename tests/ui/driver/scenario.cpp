@@ -99,9 +99,18 @@ void Scenario::Serve(const std::string& fileName, const std::string& bytes) cons
     WriteWholeFile(JoinPath(JoinPath(ServerRoot(), m_name), fileName), bytes);
 }
 
-void Scenario::WriteIni(const std::string& versionUrl) const
+void Scenario::WriteIni(const std::string& versionUrl, const std::string& moreEntries) const
 {
-    WriteWholeFile(InstalledFile("Bresmont.ini"), "[Upgrade]\r\nVersionURL=" + versionUrl + "\r\n");
+    WriteWholeFile(InstalledFile("Bresmont.ini"), "[Upgrade]\r\nVersionURL=" + versionUrl + "\r\n" + moreEntries);
+}
+
+void Scenario::RemoveAppPath() const
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(key, "AppPath");
+    RegCloseKey(key);
 }
 
 std::vector<std::string> Scenario::Requests() const

@@ -45,8 +45,13 @@ public:
     void Serve(const std::string& fileName, const std::string& bytes) const;
     void ServeCatalogue(const std::string& body) const { Serve("version.php", body); }
 
-    // Points the INI file somewhere else (for an unreachable catalogue).
-    void WriteIni(const std::string& versionUrl) const;
+    // Points the INI file somewhere else (for an unreachable catalogue);
+    // moreEntries are further lines of its [Upgrade] section.
+    void WriteIni(const std::string& versionUrl, const std::string& moreEntries = "") const;
+
+    // Takes AppPath out of the product key, as if the product's record of
+    // its installation directory had gone.
+    void RemoveAppPath() const;
 
     // The request lines the server received since the scenario began.
     std::vector<std::string> Requests() const;

@@ -75,7 +75,7 @@ bool Wizard::Launch(unsigned timeoutMs)
 {
     MakeDirectories(WorkDirectory());
     PrepareDesktopWithoutWindowManager();
-    if (!m_process.Start(KelvarinExePath(), "", WorkDirectory()))
+    if (!m_process.Start(m_exePath, "", WorkDirectory()))
         return false;
     WaitUntil(
         [&] {

@@ -4,6 +4,7 @@
 
 #include "app_process.h"
 #include "message_box.h"
+#include "paths.h"
 #include "remote_list_view.h"
 #include "system_menu.h"
 #include "wait.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <windows.h>
 
@@ -47,6 +49,9 @@ void PrintTo(const WizardState& state, std::ostream* out);
 
 class Wizard {
 public:
+    // The program to drive: the everyday kelvarin.exe, or another build of it.
+    explicit Wizard(std::string exePath = KelvarinExePath()) : m_exePath(std::move(exePath)) {}
+
     // Starts kelvarin.exe (in a directory of its own, not the installation)
     // and waits for its wizard window. False when it did not come.
     bool Launch(unsigned timeoutMs = kDefaultTimeoutMs);
@@ -94,6 +99,7 @@ public:
     std::string Screenshot(const std::string& name) const;
 
 private:
+    std::string m_exePath;
     AppProcess m_process;
     HWND m_window = nullptr;
 };
