@@ -3,10 +3,13 @@
 
 NATIVE_BUILD ?= build/native
 WIN_BUILD    ?= build/win
+FUZZ_BUILD   ?= build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 JOBS         ?= $(shell nproc)
 XVFB         := xvfb-run -a -s "-screen 0 1280x1024x24"
 
-.PHONY: all deps build native win test demo bench clean
+.PHONY: all deps build native win test demo bench fuzz clean
 
 all: build
 
@@ -33,6 +36,12 @@ demo: win
 
 bench: deps
 	sh bench/run-bench.sh
+
+# Each fuzz target for FUZZ_SECONDS (all of tests/fuzz/corpus/, or FUZZ_TARGETS).
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARIN_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	sh tests/fuzz/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

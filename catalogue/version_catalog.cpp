@@ -7,22 +7,40 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
-// atoi's reading (leading white space, optional sign, digits up to the first
-// non-digit, none gives 0), saturated instead of overflowing.
-int ReadNumber(const CString& text)
+const int kSubFields = 6;
+
+bool IsSpace(char c)
 {
-    long long value = std::strtoll(text, nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// An offer may come with fewer sub-fields than expected; missing ones are empty.
-CString SubField(const CStringArray& fields, int index)
+// atoi's reading (leading white space, optional sign, digits up to the first
+// non-digit, none gives 0), saturated instead of overflowing.
+int ReadNumber(std::string_view text)
 {
-    return index < fields.GetSize() ? fields[index] : CString();
+    std::size_t at = 0;
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
+    const long long beyond = static_cast<long long>(INT_MAX) + 1;
+    long long value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && value < beyond; ++at)
+        value = std::min(value * 10 + (text[at] - '0'), beyond);
+    return static_cast<int>(negative ? std::max(-value, static_cast<long long>(INT_MIN))
+                                     : std::min(value, static_cast<long long>(INT_MAX)));
+}
+
+CString Text(std::string_view piece)
+{
+    return CString(std::string(piece));
 }
 
 bool IsLess(const CVersionInfo* a, const CVersionInfo* b)
@@ -57,35 +75,44 @@ int CVersionCatalog::QueryCatalog(CString url)
     int status = 0;
     if (!internet.httpGet(url, response, status, reason))
         return 0;
-    return ParseCatalog(response) ? 1 : 0;
+    // Handed over, not copied: the answer may be tens of megabytes.
+    return ParseCatalog(std::move(response)) ? 1 : 0;
 }
 
+// The answer is walked field by field and only the kept offers' texts are
+// copied out of it, so its pieces never exist all at once.
 int CVersionCatalog::ParseCatalog(CString body)
 {
-    CStringArray fields;
-    SplitString(body, fields, "|");
-    int status = fields.IsEmpty() ? 0 : ReadNumber(fields[0]);
+    CSplitCursor fields(body.str(), "|");
+    std::string_view field;
+    const int status = fields.Next(field) ? ReadNumber(field) : 0;
     if (status < 1)
         return FALSE;
     if (status > 1)
         return TRUE;
+    fields.Next(field);  // field 1 is not read
 
     const int productID = AppSettings().m_nProductID;
-    CStringArray parts;
-    for (int i = 2; i < fields.GetSize(); ++i) {
-        SplitString(fields[i], parts, ",");
-        int offerID = ReadNumber(SubField(parts, 0));
+    while (m_offers.GetCount() < kMaxOffers && fields.Next(field)) {
+        // Missing sub-fields are empty; those after the sixth are not read.
+        std::string_view parts[kSubFields];
+        CSplitCursor subFields(field, ",");
+        for (std::string_view& part : parts) {
+            if (!subFields.Next(part))
+                break;
+        }
+        int offerID = ReadNumber(parts[0]);
         if (offerID != productID)
             continue;
-        if (!m_strProductName.IsEmpty() && m_strProductName != SubField(parts, 1))
+        if (!m_strProductName.IsEmpty() && m_strProductName.str() != parts[1])
             continue;
         auto* offer = new CVersionInfo;
         offer->m_nProductID = offerID;
-        offer->m_strProduct = SubField(parts, 1);
-        offer->m_strVersion = SubField(parts, 2);
-        offer->m_strBuild = SubField(parts, 3);
-        offer->m_strPackageURLs = SubField(parts, 4);
-        offer->m_strExtra = SubField(parts, 5);
+        offer->m_strProduct = Text(parts[1]);
+        offer->m_strVersion = Text(parts[2]);
+        offer->m_strBuild = Text(parts[3]);
+        offer->m_strPackageURLs = Text(parts[4]);
+        offer->m_strExtra = Text(parts[5]);
         m_offers.AddTail(offer);
     }
     return TRUE;

@@ -23,6 +23,11 @@ public:
     // service answered and the answer parsed, else 0.
     int QueryCatalog(CString url);
 
+    // The list holds at most this many offers; later ones are not read.
+    // Far more than a product has releases, and few enough that no answer
+    // within the 64 MiB body cap can take the wizard's memory.
+    static constexpr int kMaxOffers = 1000;
+
     // Appends the answer's offers for the installed product id and name.
     // Answer: "status|anything|offer|offer|...", each offer
     // "id,product,version,build,urls,extra". Status 1 reads the offers,

@@ -8,8 +8,8 @@ set -e
 packages="cmake make g++ python3 libgtest-dev googletest zlib1g-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine64 xvfb xauth locales fonts-arphic-uming fonts-wine
-  zip unzip libarchive-tools curl imagemagick x11-apps time
-  openssl libgnutls30"
+  zip unzip libarchive-tools 7zip curl imagemagick x11-apps time
+  openssl libgnutls30 clang libclang-rt-dev"
 
 missing=""
 for p in $packages; do

@@ -13,9 +13,13 @@ const int kLineBufferSize = 2048;
 // end, and every line end written is CR LF.
 const char kLineEnd[] = "\r\n";
 
-bool IsKeyHeader(const CString& line)
+// A header starts with "[" and ends with "]"; white space may follow it.
+// Save writes a value with its text trimmed, so were "[a=b] " read as a
+// value it would be written back as "[a=b]" and come back as a header.
+bool IsKeyHeader(CString line)
 {
-    return line[0] == '[' && line[line.GetLength() - 1] == ']';
+    line.TrimRight();
+    return !line.IsEmpty() && line[0] == '[' && line[line.GetLength() - 1] == ']';
 }
 
 }  // namespace
@@ -77,7 +81,7 @@ bool CIniFile::Load()
         if (IsKeyHeader(line)) {
             // A header alone creates nothing: a key appears with its first value.
             keyName = line;
-            keyName.TrimLeft('[').TrimRight(']');
+            keyName.TrimRight().TrimLeft('[').TrimRight(']');
             continue;
         }
         int equals = line.Find('=');

@@ -21,7 +21,10 @@ public:
     void SetFilePath(CString path);
 
     // Merges the file's keys and values into memory; false when the file is
-    // missing or cannot be read. A missing file is never created.
+    // missing or cannot be read. A missing file is never created. A line is
+    // a key header when it starts with "[" and, white space at its end
+    // aside, ends with "]"; so whatever Load reads, Save writes back a file
+    // that loads the same.
     bool Load();
     // Replaces the file with the memory contents in the canonical layout.
     // Comments, blank lines and ignored lines are not kept.

@@ -3,6 +3,7 @@
 #include "zip_bytes.h"
 #include "zip_entry_name.h"
 #include "zip_entry_path.h"
+#include "zip_local_ranges.h"
 
 #include <algorithm>
 #include <zlib.h>
@@ -61,14 +62,21 @@ void CZipArchive::Open(const char* path, int mode, int flags)
         if (m_end.entries > 0x7FFFFFFF)
             throw CZipException("too many entries");
         // Every record must be a well-formed central header inside the
-        // directory; anything else is not an archive we can trust.
+        // directory, pointing at a local header of its own; anything else is
+        // not an archive we can trust, and is refused before anything is
+        // written.
         m_directory.Reset(&m_file, m_end);
         std::uint64_t offset = m_end.directoryOffset;
         ZipCentralEntry entry;
+        ZipLocalRanges ranges;
         for (std::uint64_t i = 0; i < m_end.entries; ++i) {
             if (!m_directory.ReadRecord(offset, entry))
                 throw CZipException("damaged central directory");
+            if (!ranges.Add(m_file, m_end.directoryOffset, entry))
+                throw CZipException("entry without a matching local header");
         }
+        if (!ranges.Disjoint())
+            throw CZipException("entries share their data");
     } catch (...) {
         Close();
         throw;
@@ -109,7 +117,8 @@ bool CZipArchive::FindEntry(DWORD index, ZipCentralEntry& entry)
 bool CZipArchive::ExtractFile(DWORD index, const char* directory, DWORD bufferSize)
 {
     ZipCentralEntry entry;
-    if (!directory || !FindEntry(index, entry) || !entry.sizesKnown)
+    // An empty directory would mean the current one, wherever that is.
+    if (!directory || !*directory || !FindEntry(index, entry) || !entry.sizesKnown)
         return false;
     if (entry.flags & (kEncrypted | kMaskedHeaders))
         return false;

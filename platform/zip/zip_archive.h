@@ -33,15 +33,16 @@ public:
 
     // Opens the archive at `path` (a path in the ANSI code page); `mode` must
     // be zipOpenReadOnly and `flags` 0.  Throws CZipException when the file is
-    // missing or is not a well-formed zip archive.
+    // missing or is not a well-formed zip archive, including one whose
+    // entries share bytes or whose local names differ from the central ones.
     void Open(const char* path, int mode, int flags);
 
     int GetNoEntries() const;
 
-    // Writes entry `index` under `directory` at its stored relative path,
-    // replacing a file already there only once the new content is complete
-    // and verified.  `bufferSize` is the size of each read and write buffer
-    // (kept between 4 KiB and 16 MiB).
+    // Writes entry `index` under `directory` (which must not be empty) at its
+    // stored relative path, replacing a file already there only once the new
+    // content is complete and verified.  `bufferSize` is the size of each
+    // read and write buffer (kept between 4 KiB and 16 MiB).
     bool ExtractFile(DWORD index, const char* directory, DWORD bufferSize);
 
 private:

@@ -1,5 +1,7 @@
 #include "version_catalog.h"
 
+#include "heap_peak.h"
+
 #include "platform/inet/robot_internet.h"
 #include "platform/registry/product_key.h"
 #include "settings/upgrade_settings.h"
@@ -230,6 +232,62 @@ TEST_F(CatalogueTest, SortMatchesNeighbourExchangeOrder)
     for (const CVersionInfo& offer : expected)
         wanted.push_back(Describe(offer));
     EXPECT_EQ(Offers(catalog), wanted);
+}
+
+TEST_F(CatalogueTest, KeepsAtMostTheFirstThousandOffers)
+{
+    CString body = "1|x";
+    for (int i = 0; i < CVersionCatalog::kMaxOffers + 500; ++i)
+        body += "|12,Bresmont,1,1,u," + CString(std::to_string(i));
+    CVersionCatalog catalog;
+    catalog.SetProductName("Bresmont");
+    ASSERT_EQ(catalog.ParseCatalog(body), 1);
+    ASSERT_EQ(catalog.m_offers.GetCount(), CVersionCatalog::kMaxOffers);
+    EXPECT_EQ(Offers(catalog).front(), "12,Bresmont,1,1,u,0");
+    EXPECT_EQ(Offers(catalog).back(), "12,Bresmont,1,1,u,999");
+}
+
+// `unit` repeated as often as it fits in `size` bytes.
+std::string Repeat(const std::string& unit, std::size_t size)
+{
+    std::string text = unit;
+    while (text.size() * 2 <= size)
+        text += text;
+    text.append(text, 0, (size - text.size()) / unit.size() * unit.size());
+    return text;
+}
+
+// Answers as large as the body cap, each hostile in its own way: the query
+// and the sort together hold less than 256 MiB at their peak, answer
+// included, and keep at most kMaxOffers offers.
+TEST_F(CatalogueTest, AnyAnswerWithinTheBodyCapStaysUnder256MiB)
+{
+    const std::size_t kBodyCap = 64u << 20;
+    const std::string longOffer = "12,Bresmont,1," + std::string(40000, 'b') + ",u," + std::string(25000, 'e');
+    struct Case {
+        const char* what;
+        std::string head;
+        std::string unit;  // repeated up to the cap
+    } cases[] = {
+        {"21 million offers \"12\"", "1|x|", "12|"},
+        {"one offer of commas", "1|x|12", ","},
+        {"a thousand offers of 64 KiB", "1|x", "|" + longOffer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_service = FakeService();
+        g_service.body = CString(c.head + Repeat(c.unit, kBodyCap - c.head.size()));
+        {
+            CVersionCatalog catalog;
+            catalog.SetProductName("");
+            ResetHeapPeak();
+            EXPECT_EQ(catalog.QueryCatalog("http://127.0.0.1:1/version/version.php"), 1);
+            catalog.SortOffers(TRUE);
+            EXPECT_LT(HeapPeakSinceReset(), 256u << 20);
+            EXPECT_LE(catalog.m_offers.GetCount(), CVersionCatalog::kMaxOffers);
+        }
+        g_service = FakeService();
+    }
 }
 
 TEST_F(CatalogueTest, CopyOfferCopiesTheTextsButNotTheId)

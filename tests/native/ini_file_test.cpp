@@ -69,6 +69,8 @@ TEST_F(IniFileTest, SaveWritesTheCanonicalLayout)
         {"not headers: values stay in the previous key", "[M]\r\n [N]\r\nx=1\r\n[N] ;x\r\ny=2\r\n",
          "[M]\r\nx=1\r\ny=2\r\n\r\n"},
         {"values before any header", "x=1\r\n[M]\r\ny=2\r\n", "[]\r\nx=1\r\n\r\n[M]\r\ny=2\r\n\r\n"},
+        {"white space after a header", "[M] \t\r\nx=1\r\n[N]\r\r\ny=2\r\n",
+         "[M]\r\nx=1\r\n\r\n[N]\r\ny=2\r\n\r\n"},
         {"header without values is lost", "[Empty]\r\n[M]\r\nx=1\r\n[Empty]\r\n", "[M]\r\nx=1\r\n\r\n"},
         {"names compare with case", "[Main]\r\nName=1\r\nname=2\r\n[main]\r\nx=3\r\n",
          "[Main]\r\nName=1\r\nname=2\r\n\r\n[main]\r\nx=3\r\n\r\n"},
@@ -90,6 +92,33 @@ TEST_F(IniFileTest, SaveWritesTheCanonicalLayout)
         ASSERT_TRUE(ini.Load());
         ini.Save();
         EXPECT_EQ(Read(), c.saved);
+    }
+}
+
+// Whatever Load reads, Save writes a file that loads the same and saves to
+// the same bytes. Lines that look like headers only once trimmed were read
+// as values and came back as headers, taking the key's later values along.
+TEST_F(IniFileTest, SavedFileLoadsTheSame)
+{
+    const char* files[] = {
+        "[Upgrade]\r\n[=]\r\r\nx=1\r\n",          // "[=]" and a lone CR
+        "[Upgrade]\r\n[=]\r",
+        "[Upgrade]\r\n[note=x] \r\nVersionURL=u\r\n",
+        "[Upgrade]\r\n[a=]\t\r\n[b=\xA4]\r\n",   // a Big5 lead byte before "]"
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        Write(file);
+        CIniFile first;
+        first.SetFilePath(WindowsPath());
+        ASSERT_TRUE(first.Load());
+        first.Save();
+        const std::string saved = Read();
+        CIniFile second;
+        second.SetFilePath(WindowsPath());
+        ASSERT_TRUE(second.Load());
+        second.Save();
+        EXPECT_EQ(Read(), saved);
     }
 }
 

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ToolArchive{"infozip-zip64.zip", "ascii"}, ToolArchive{"python-deflate.zip", "unicode"},
                     ToolArchive{"python-store.zip", "unicode"}, ToolArchive{"python-zip64.zip", "unicode"},
                     ToolArchive{"python-stream.zip", "unicode"}, ToolArchive{"bsdtar-deflate.zip", "unicode"},
-                    ToolArchive{"bsdtar-store.zip", "unicode"}, ToolArchive{"bsdtar-zip64.zip", "unicode"}),
+                    ToolArchive{"bsdtar-store.zip", "unicode"}, ToolArchive{"bsdtar-zip64.zip", "unicode"},
+                    ToolArchive{"7zip-deflate.zip", "unicode"}, ToolArchive{"7zip-store.zip", "unicode"}),
     [](const testing::TestParamInfo<ToolArchive>& info) { return ArchiveCaseName(info.param.archive); });
 
 TEST(ZipArchive, AnyBufferSizeAndAnyOrderGiveTheSameFiles)

@@ -40,9 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Hostile, FailingEntriesTest,
                          testing::Values("bad-names.zip",    // each refused name
                                          "bad-crc.zip",      // deflated and stored
                                          "bad-sizes.zip",    // declared size smaller, larger, cut stream
-                                         "bad-offsets.zip",  // outside, into the directory, mismatched header
-                                         "bad-zip64.zip",    // missing and absurd ZIP64 values
-                                         "bad-flags.zip"),   // encrypted, bzip2, AES
+                                         "bad-local-method.zip",  // local header disagrees on the method
+                                         "bad-flags.zip"),        // encrypted, bzip2, AES
                          [](const testing::TestParamInfo<const char*>& info) { return ArchiveCaseName(info.param); });
 
 class NotAnArchiveTest : public testing::TestWithParam<const char*> {};
@@ -60,8 +59,34 @@ INSTANTIATE_TEST_SUITE_P(Hostile, NotAnArchiveTest,
                          testing::Values("missing.zip", "",  // no file; a directory
                                          "not-a-zip.zip", "empty-file.zip", "truncated.zip",
                                          "directory-outside.zip", "count-mismatch.zip", "multi-disk.zip",
-                                         "bad-directory-signature.zip"),
+                                         "bad-directory-signature.zip",
+                                         // Entries without bytes of their own, refused before
+                                         // anything is written: local header outside, into
+                                         // the directory, data reaching into the next entry or
+                                         // the directory, wrong local signature or name, ZIP64
+                                         // sizes missing or absurd.
+                                         "offset-beyond.zip", "offset-into-directory.zip", "data-into-next.zip",
+                                         "data-into-directory.zip", "local-signature.zip", "local-name.zip",
+                                         "zip64-missing.zip", "zip64-absurd.zip",
+                                         // Shared data: 200 names for one deflated MiB, the
+                                         // same in ZIP64 records, an entry inside another.
+                                         "overlap-bomb.zip", "overlap-zip64.zip", "overlap-nested.zip"),
                          [](const testing::TestParamInfo<const char*>& info) { return ArchiveCaseName(info.param); });
+
+// An empty target would mean the current directory; the entry must fail
+// and nothing may appear there.
+TEST(ZipArchive, EmptyDirectoryIsRefused)
+{
+    ScratchDirectory cwd;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.Path());
+    CZipArchive archive;
+    archive.Open(CraftedPath("replace.zip").c_str(), 0, 0);
+    const bool extracted = archive.ExtractFile(0, "", kBufferSize);
+    std::filesystem::current_path(previous);
+    EXPECT_FALSE(extracted);
+    EXPECT_TRUE(ReadTree(cwd.Path()).empty());
+}
 
 TEST(ZipArchive, EntryIndexBeyondTheArchiveFails)
 {

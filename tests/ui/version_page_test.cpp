@@ -81,6 +81,25 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"unreachable_catalogue", Installed("2.0", "290"), nullptr, {}}),
     [](const testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
+// An answer as large as the catalogue body cap: one offer, then 21 million
+// offer fields "12" with no product name. The page still appears, with the
+// one offer.
+TEST(LargestAnswer, ThePageStillAppears)
+{
+    ASSERT_TRUE(HasTestServer()) << "run under tools/with-test-server";
+    const std::size_t kBodyCap = 64u << 20;
+    std::string body = "1|x|12,Bresmont,2.1,305,u,a";
+    body.reserve(kBodyCap);
+    while (body.size() + 3 <= kBodyCap)
+        body += "|12";
+    Scenario scenario("largest_answer", Installed("2.0", "290"));
+    scenario.ServeCatalogue(body);
+
+    Wizard wizard;
+    ASSERT_TRUE(OpenVersionPage(wizard));
+    EXPECT_EQ(wizard.OfferList()->Rows(), (Rows{{"Bresmont", "2.1", "305"}}));
+}
+
 class VersionPage : public testing::Test {
 protected:
     void SetUp() override

@@ -1,5 +1,6 @@
 // The zip layer on Windows: entry names become the right UTF-16 file names,
-// refused names write nothing, and extraction replaces existing files.
+// refused names and archives write nothing, and extraction replaces
+// existing files.
 #include "zip_archive.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,31 @@ TEST_F(ZipOnWindows, ReplacesAnExistingFileOnlyWithAVerifiedOne)
         EXPECT_EQ(Extract(c.archive), c.results);
         EXPECT_EQ(Listing(m_out), (Tree{{L"keep.txt", c.content}}));
     }
+}
+
+TEST_F(ZipOnWindows, SharedDataIsRefusedBeforeAnythingIsWritten)
+{
+    for (const char* name : {"overlap-bomb.zip", "overlap-zip64.zip", "local-name.zip"}) {
+        SCOPED_TRACE(name);
+        CZipArchive archive;
+        EXPECT_THROW(archive.Open(Fixture(name).c_str(), 0, 0), CZipException);
+        EXPECT_FALSE(archive.ExtractFile(0, m_out.c_str(), kBufferSize));
+    }
+    EXPECT_EQ(Listing(m_root), (Tree{{L"out\\", ""}}));
+}
+
+// An empty target would be the current directory.
+TEST_F(ZipOnWindows, EmptyTargetWritesNothing)
+{
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(m_out.c_str()));
+    CZipArchive archive;
+    archive.Open(Fixture("replace.zip").c_str(), 0, 0);
+    const bool extracted = archive.ExtractFile(0, "", kBufferSize);
+    SetCurrentDirectoryA(previous);
+    EXPECT_FALSE(extracted);
+    EXPECT_EQ(Listing(m_root), (Tree{{L"out\\", ""}}));
 }
 
 TEST_F(ZipOnWindows, MissingArchiveThrows)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the archives that the zip layer's tests extract.
 
-real/     written by real tools (Info-ZIP zip, Python's zipfile, bsdtar) from
+real/     written by real tools (Info-ZIP zip, Python's zipfile, bsdtar, 7-Zip) from
           the trees in trees/, which the tests compare the extraction with;
 crafted/  built byte by byte here, for what those tools never write: Big5
           names, ZIP64 records in the central directory, and damaged or
@@ -102,6 +102,9 @@ def real_archives(trees, out):
     run(bsdtar + [os.path.join(out, "bsdtar-deflate.zip"), "."], unicode_tree)
     run(bsdtar + [os.path.join(out, "bsdtar-store.zip"), "--options", "zip:compression=store", "."], unicode_tree)
     run(bsdtar + [os.path.join(out, "bsdtar-zip64.zip"), "--options", "zip:zip64", "."], unicode_tree)
+    sevenzip = ["7zz", "a", "-tzip", "-bd", "-bso0", "-bsp0"]
+    run(sevenzip + [os.path.join(out, "7zip-deflate.zip"), "."], unicode_tree)
+    run(sevenzip + ["-mx0", os.path.join(out, "7zip-store.zip"), "."], unicode_tree)
 
 
 def many_archive(out):
@@ -134,19 +137,31 @@ class Entry:
         self.zip64_extra = override.pop("zip64_extra", self.zip64)
         self.local_method = override.pop("local_method", method)
         self.local_signature = override.pop("local_signature", 0x04034B50)
+        self.local_name = override.pop("local_name", self.name)
+        # (entry, delta): no bytes of its own, the central record points
+        # `delta` bytes into that entry's local header and data.
+        self.inside = override.pop("inside", None)
         assert not override, override
+
+
+def local_header(e):
+    return struct.pack("<IHHHHHIIIHH", e.local_signature, 20, e.flags, e.local_method, 0, 0x21,
+                       e.crc, e.csize & FULL32, e.usize & FULL32, len(e.local_name), 0) + e.local_name
 
 
 def build(entries, comment=b"", zip64_end=False, count=None, cd_offset=None, disk=0):
     out = bytearray()
     for e in entries:
+        if e.inside:
+            continue  # a central record only, pointing into another entry
         e.written_at = len(out)
-        out += struct.pack("<IHHHHHIIIHH", e.local_signature, 20, e.flags, e.local_method, 0, 0x21,
-                           e.crc, e.csize & FULL32, e.usize & FULL32, len(e.name), 0)
-        out += e.name + e.payload
+        out += local_header(e) + e.payload
     start = len(out)
     for e in entries:
-        offset = e.written_at if e.offset is None else e.offset
+        if e.inside:
+            offset = e.inside[0].written_at + e.inside[1]
+        else:
+            offset = e.written_at if e.offset is None else e.offset
         fields = (e.csize, e.usize, offset)
         extra = b""
         if e.zip64:
@@ -216,20 +231,7 @@ def crafted_archives(out):
         Entry("cut.txt", text, payload=whole[:len(whole) // 2]),  # stream ends early
         Entry("stored.txt", text, method=0, usize=len(text) - 1),
         ok()]))
-    offsets = [Entry("beyond.txt", text, offset=0x7FFFFFF0),
-               Entry("into-directory.txt", text),
-               Entry("long.txt", text, csize=len(whole) + 4096),
-               Entry("signature.txt", text, local_signature=0x04034B51),
-               Entry("method.txt", text, local_method=0),
-               ok()]
-    data = build(offsets)
-    # Point the second entry's local header at the central directory itself.
-    cd_start = struct.unpack_from("<I", data, len(data) - 6)[0]
-    offsets[1].offset = cd_start
-    save("bad-offsets.zip", build(offsets))
-    save("bad-zip64.zip", build([Entry("missing.txt", text, zip64=True, zip64_extra=False),
-                                 Entry("absurd.txt", text, zip64=True, usize=1 << 63, csize=1 << 62),
-                                 ok()]))
+    save("bad-local-method.zip", build([Entry("method.txt", text, local_method=0), ok()]))
     save("bad-flags.zip", build([Entry("encrypted.txt", text, flags=1),
                                  Entry("bzip2.txt", text, method=12, payload=b"BZh9"),
                                  Entry("aes.txt", text, method=99, payload=b"\0" * 16),
@@ -246,6 +248,35 @@ def crafted_archives(out):
     broken = bytearray(good)
     broken[struct.unpack_from("<I", good, len(good) - 6)[0]] ^= 0xFF
     save("bad-directory-signature.zip", bytes(broken))
+
+    # Entries without a sound place of their own in the file: Open refuses
+    # the archive before anything is written.
+    save("offset-beyond.zip", build([Entry("beyond.txt", text, offset=0x7FFFFFF0), ok()]))
+    into = [Entry("into-directory.txt", text), ok()]
+    data = build(into)
+    into[0].offset = struct.unpack_from("<I", data, len(data) - 6)[0]  # the central directory's start
+    save("offset-into-directory.zip", build(into))
+    save("data-into-next.zip", build([Entry("long.txt", text, csize=len(whole) + 10), ok()]))
+    save("data-into-directory.zip", build([ok(), Entry("long.txt", text, csize=len(whole) + 4096)]))
+    save("local-signature.zip", build([Entry("signature.txt", text, local_signature=0x04034B51), ok()]))
+    save("local-name.zip", build([Entry("central.txt", text, local_name=b"local.txt"), ok()]))
+    save("zip64-missing.zip", build([Entry("missing.txt", text, zip64=True, zip64_extra=False), ok()]))
+    save("zip64-absurd.zip", build([Entry("absurd.txt", text, zip64=True, usize=1 << 63, csize=1 << 62),
+                                    ok()]))
+    # Entries sharing bytes: one deflated MiB named 200 times (a zip bomb:
+    # 11 KB that would unpack to 200 MB), the same with ZIP64 records, and an
+    # entry whose local header lies inside a stored entry's data.
+    zeros = b"\0" * (1 << 20)
+    bomb = Entry("bomb.txt", zeros)
+    save("overlap-bomb.zip", build([bomb] + [Entry("bomb.txt", zeros, payload=bomb.payload, inside=(bomb, 0))
+                                              for _ in range(199)]))
+    bomb64 = Entry("bomb.txt", zeros, zip64=True)
+    save("overlap-zip64.zip", build([bomb64] + [Entry("bomb.txt", zeros, payload=bomb64.payload, zip64=True,
+                                                      inside=(bomb64, 0)) for _ in range(2)], zip64_end=True))
+    inner = Entry("inner.txt", text)
+    outer = Entry("outer.txt", local_header(inner) + inner.payload, method=0)
+    inner.inside = (outer, 30 + len(outer.name))
+    save("overlap-nested.zip", build([outer, inner]))
 
 
 def main():
