@@ -155,7 +155,7 @@ CommitResult Refuse(TreeFiles& files, const UpgradeJournal& journal, const std::
 {
     RemoveTree(files, journal.stageFolder);
     if (!journal.backupFolder.empty())
-        files.RemoveDirectory(journal.backupFolder);
+        files.RemoveFolder(journal.backupFolder);
     CommitResult result;
     result.outcome = CommitResult::RolledBack;
     result.failedPath = failedPath;
@@ -229,7 +229,7 @@ bool RollBackCommit(TreeFiles& files, const UpgradeJournal& journal, std::string
     }
     for (std::size_t i = std::min(foldersMade, journal.newFolders.size()); i-- > 0;) {
         const std::string& folder = journal.newFolders[i];
-        if (files.Kind(folder) == FileKind::Directory && !files.RemoveDirectory(folder)) {
+        if (files.Kind(folder) == FileKind::Directory && !files.RemoveFolder(folder)) {
             unrestoredPath = folder;
             return false;
         }
@@ -239,7 +239,7 @@ bool RollBackCommit(TreeFiles& files, const UpgradeJournal& journal, std::string
 
 void RemoveRolledBackWork(TreeFiles& files, const UpgradeJournal& journal)
 {
-    if (!files.DeleteFile(kUpgradeJournalPath))
+    if (!files.RemoveFile(kUpgradeJournalPath))
         return;
     RemoveTree(files, journal.stageFolder);
     RemoveTree(files, journal.backupFolder);
@@ -249,5 +249,5 @@ void RemoveCommittedWork(TreeFiles& files, const UpgradeJournal& journal)
 {
     RemoveTree(files, journal.backupFolder);
     RemoveTree(files, journal.stageFolder);
-    files.DeleteFile(kUpgradeJournalPath);
+    files.RemoveFile(kUpgradeJournalPath);
 }

@@ -47,9 +47,9 @@ bool RemoveTree(TreeFiles& files, const std::string& folder)
         if (entry.kind == FileKind::Directory)
             removed = RemoveTree(files, path) && removed;
         else
-            removed = files.DeleteFile(path) && removed;
+            removed = files.RemoveFile(path) && removed;
     }
-    return files.RemoveDirectory(folder) && removed;
+    return files.RemoveFolder(folder) && removed;
 }
 
 void RemoveUpgradeLeftovers(TreeFiles& files)

@@ -27,9 +27,9 @@ public:
     // Renames a file or folder within the tree; never replaces what is at `to`.
     virtual bool Move(const std::string& from, const std::string& to) = 0;
     virtual bool MakeDirectory(const std::string& path) = 0;
-    virtual bool RemoveDirectory(const std::string& path) = 0;  // an empty one
+    virtual bool RemoveFolder(const std::string& path) = 0;  // an empty one
     // Deletes a file, also a read-only one.
-    virtual bool DeleteFile(const std::string& path) = 0;
+    virtual bool RemoveFile(const std::string& path) = 0;
     // Forces a file's content to the disk.
     virtual bool Flush(const std::string& path) = 0;
     // Writes `bytes` under a temporary name, forces them to the disk and only

@@ -70,12 +70,12 @@ public:
         return mkdir(FullPath(path).c_str(), 0777) == 0;
     }
 
-    bool RemoveDirectory(const std::string& path) override
+    bool RemoveFolder(const std::string& path) override
     {
         return rmdir(FullPath(path).c_str()) == 0;
     }
 
-    bool DeleteFile(const std::string& path) override
+    bool RemoveFile(const std::string& path) override
     {
         return Kind(path) == FileKind::File && unlink(FullPath(path).c_str()) == 0;
     }

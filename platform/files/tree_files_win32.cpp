@@ -99,12 +99,12 @@ public:
         return CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
     }
 
-    bool RemoveDirectory(const std::string& path) override
+    bool RemoveFolder(const std::string& path) override
     {
         return RemoveDirectoryW(Wide(path).c_str()) != 0;
     }
 
-    bool DeleteFile(const std::string& path) override
+    bool RemoveFile(const std::string& path) override
     {
         std::wstring file = Wide(path);
         DWORD attributes = GetFileAttributesW(file.c_str());

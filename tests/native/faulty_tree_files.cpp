@@ -27,14 +27,14 @@ bool FaultyTreeFiles::MakeDirectory(const std::string& path)
     return Proceed("MakeDirectory " + path) && m_real->MakeDirectory(path);
 }
 
-bool FaultyTreeFiles::RemoveDirectory(const std::string& path)
+bool FaultyTreeFiles::RemoveFolder(const std::string& path)
 {
-    return Proceed("RemoveDirectory " + path) && m_real->RemoveDirectory(path);
+    return Proceed("RemoveFolder " + path) && m_real->RemoveFolder(path);
 }
 
-bool FaultyTreeFiles::DeleteFile(const std::string& path)
+bool FaultyTreeFiles::RemoveFile(const std::string& path)
 {
-    return Proceed("DeleteFile " + path) && m_real->DeleteFile(path);
+    return Proceed("RemoveFile " + path) && m_real->RemoveFile(path);
 }
 
 bool FaultyTreeFiles::Flush(const std::string& path)

@@ -31,8 +31,8 @@ public:
     bool List(const std::string& folder, std::vector<TreeEntry>& entries) override;
     bool Move(const std::string& from, const std::string& to) override;
     bool MakeDirectory(const std::string& path) override;
-    bool RemoveDirectory(const std::string& path) override;
-    bool DeleteFile(const std::string& path) override;
+    bool RemoveFolder(const std::string& path) override;
+    bool RemoveFile(const std::string& path) override;
     bool Flush(const std::string& path) override;
     bool WriteDurably(const std::string& path, const std::string& bytes) override;
     bool Append(const std::string& path, const std::string& bytes, bool durable) override;
