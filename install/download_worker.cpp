@@ -1,125 +1,127 @@
 #include "install/download_worker.h"
 
+#include "disk_file.h"
+#include "install/download_resume.h"
+#include "install/mirror_list.h"
+#include "install/package_file_sink.h"
 #include "install/progress_page.h"
 #include "install/transfer_display.h"
+#include "platform/inet/http_transfer.h"
 #include "resources/resource.h"
 
-#include <mmsystem.h>
-
-#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-const char kAcceptHeader[] = "Accept: */*\r\n\r\n";
-// Always from the server, never into the cache, with a no-cache pragma.
-const DWORD kOpenUrlFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;
-const DWORD kChunkSize = 16384;
-const DWORD kFirstElapsedMs = 10;
-
-// Copies text into a worker text; false when it does not fit, so that a cut
-// URL or path is never used.
-bool CopyWorkerText(char (&copy)[kMaxDownloadText + 1], const char* text)
+int ResultOf(TransferStatus status, const PackageFileSink& sink)
 {
-    if (std::strlen(text) > static_cast<std::size_t>(kMaxDownloadText))
-        return false;
-    std::strcpy(copy, text);
-    return true;
+    switch (status) {
+    case TransferStatus::kOk: return kDownloadOk;
+    case TransferStatus::kOffline: return kOffline;
+    case TransferStatus::kHttpError: return kHttpError;
+    case TransferStatus::kTimedOut: return kTimedOut;
+    case TransferStatus::kCutShort: return kReadFailed;
+    case TransferStatus::kSinkFailed: return sink.Failure() ? sink.Failure() : kFileNotWritten;
+    case TransferStatus::kNotOpened: break;
+    }
+    return kUrlNotOpened;
 }
 
-int WriteBody(HINTERNET request, FILE* file, HWND window, int rateControlId, int progressControlId)
+// Where a continued download starts: after the partial file of an earlier
+// run of the same URL, or at 0.
+std::uint64_t ResumeOffsetFor(const std::string& url, const std::string& path, ResumeRecord& record)
 {
-    DWORD total = 0;
-    DWORD length = sizeof total;
-    if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &total, &length, nullptr))
-        total = 0;
+    const std::size_t kMaxRecordSize = 4096;
+    std::string text;
+    bool found = ReadSmallFile(PackageFileSink::RecordPath(path).c_str(), kMaxRecordSize, text) &&
+                 ParseResumeRecord(text, record);
+    std::uint64_t partialSize = 0;
+    if (!FileSizeOf(path.c_str(), partialSize))
+        return 0;
+    return ResumeOffset(record, found, url, partialSize);
+}
 
-    char buffer[kChunkSize];
-    TransferDisplay display(window, rateControlId, progressControlId);
-    DWORD received = 0;
-    DWORD elapsedMs = kFirstElapsedMs;
-    DWORD start = timeGetTime();
-    for (;;) {
-        DWORD count = 0;
-        if (!InternetReadFile(request, buffer, kChunkSize, &count)) {
-            display.Finish();
-            std::fclose(file);
-            return kReadFailed;
-        }
-        if (count == 0) {
-            display.Finish();
-            if (received < total) {
-                // The connection ended before the announced length, which
-                // WinInet reports as a normal end: the package is incomplete.
-                std::fclose(file);
-                return kReadFailed;
-            }
-            std::fflush(file);
-            std::fclose(file);
-            return kDownloadOk;
-        }
-        std::fwrite(buffer, 1, count, file);
-        received += count;
-        display.Update(received, total, elapsedMs);
-        elapsedMs = timeGetTime() - start;
-        if (elapsedMs == 0)
-            elapsedMs = kFirstElapsedMs;
-    }
+// The inputs of one worker, read from the page once, at its start.
+struct DownloadJob {
+    CStringArray urls;
+    CString targetPath;
+    HWND window = nullptr;
+    DWORD timeoutMs = 0;
+    std::shared_ptr<DownloadReport> report;
+};
+
+void ReportFailure(const DownloadJob& job, const CString& text, const CString& caption)
+{
+    job.report->text = text;
+    job.report->caption = caption;
+    job.report->failed = true;
+    PostMessageA(job.window, WM_DOWNLOAD_COMPLETE, kDownloadFailed, 0);
+}
+
+void RunDownload(const DownloadJob& job)
+{
+    DownloadOutcome outcome = TryEachUrl(job.urls, [&job](int index, const CString& url) {
+        if (index > 0)  // the bar and the rate line start again for each URL
+            TransferDisplay(job.window, IDC_RATE, IDC_PROGRESS).Clear();
+        DownloadOutcome one;
+        one.result = DownloadFile(job.window, IDC_RATE, IDC_PROGRESS, url, job.targetPath, job.timeoutMs,
+                                  &one.httpStatus);
+        return one;
+    });
+    if (outcome.result == kDownloadOk)
+        PostMessageA(job.window, WM_DOWNLOAD_COMPLETE, kDownloadFinished, 0);
+    else
+        ReportFailure(job, DownloadFailureText(outcome.result, outcome.httpStatus, job.targetPath), "錯誤");
 }
 
 }  // namespace
 
-int TransferUrlToFile(HINTERNET session, const char* url, const char* targetPath,
-                      HWND window, int rateControlId, int progressControlId)
+int DownloadFile(HWND window, int rateControlId, int progressControlId, const char* url,
+                 const char* targetPath, DWORD timeoutMs, int* httpStatus)
 {
-    HINTERNET request = InternetOpenUrlA(session, url, kAcceptHeader, std::strlen(kAcceptHeader),
-                                         kOpenUrlFlags, 0);
-    if (!request)
-        return kUrlNotOpened;
-    int result = kFileNotCreated;
-    if (FILE* file = std::fopen(targetPath, "wb"))
-        result = WriteBody(request, file, window, rateControlId, progressControlId);
-    InternetCloseHandle(request);
-    return result;
-}
-
-int DownloadFile(HWND window, int rateControlId, int progressControlId,
-                 const char* url, const char* targetPath)
-{
-    char urlCopy[kMaxDownloadText + 1];
-    char pathCopy[kMaxDownloadText + 1];
-    if (!CopyWorkerText(urlCopy, url) || !CopyWorkerText(pathCopy, targetPath))
+    // A cut URL or path would fetch or write something else.
+    if (std::strlen(url) > static_cast<std::size_t>(kMaxDownloadText) ||
+        std::strlen(targetPath) > static_cast<std::size_t>(kMaxDownloadText))
         return kUrlNotOpened;
 
-    DWORD state = 0;
-    InternetGetConnectedState(&state, 0);
-    if (state & INTERNET_CONNECTION_OFFLINE)
-        return kOffline;
-
-    char agent[32];
-    std::snprintf(agent, sizeof agent, "Agent%ld", static_cast<long>(timeGetTime()));
-    DWORD accessType = (state & INTERNET_CONNECTION_PROXY) ? INTERNET_OPEN_TYPE_PRECONFIG
-                                                           : INTERNET_OPEN_TYPE_PRECONFIG_WITH_NO_AUTOPROXY;
-    HINTERNET session = InternetOpenA(agent, accessType, nullptr, nullptr, 0);
-    if (!session)
-        return kOffline;
-    int result = TransferUrlToFile(session, urlCopy, pathCopy, window, rateControlId, progressControlId);
-    InternetCloseHandle(session);
-    return result;
+    ResumeRecord record;
+    std::uint64_t offset = ResumeOffsetFor(url, targetPath, record);
+    TransferDisplay display(window, rateControlId, progressControlId);
+    for (;;) {
+        HttpRequest request;
+        request.url = url;
+        request.timeoutMs = timeoutMs;
+        if (offset > 0)
+            request.extraHeaders = ResumeHeaders(offset, record.validator);
+        PackageFileSink sink(targetPath, url, offset, display);
+        HttpResponseHead head;
+        TransferStatus status = HttpTransfer(request, sink, head);
+        bool refused = status == TransferStatus::kHttpError && head.status == 416;
+        if (offset > 0 && (sink.RefetchWanted() || refused)) {
+            offset = 0;  // the rest was not sent as asked: all of it, once
+            continue;
+        }
+        display.Finish();
+        *httpStatus = head.status;
+        return ResultOf(status, sink);
+    }
 }
 
 DWORD WINAPI DownloadThreadProc(LPVOID param)
 {
+    const CProgressPage& page = *static_cast<const CProgressPage*>(param);
+    DownloadJob job;
+    job.window = page.m_hWnd;
+    job.report = page.m_downloadReport;
     try {
-        const CProgressPage& page = *static_cast<const CProgressPage*>(param);
-        CString url = page.m_packageUrls[0];
-        CString targetPath = page.m_targetPath;
-        HWND window = page.m_hWnd;
-        if (DownloadFile(window, IDC_RATE, IDC_PROGRESS, url, targetPath) == kDownloadOk)
-            PostMessageA(window, WM_DOWNLOAD_COMPLETE, kDownloadFinished, 0);
+        job.urls = page.m_packageUrls;
+        job.targetPath = page.m_targetPath;
+        job.timeoutMs = page.m_downloadTimeoutMs;
+        RunDownload(job);
         return 0;
     } catch (...) {
-        MessageBoxA(nullptr, "升級程式電傳出錯！", "自動升級", MB_OK);
+        ReportFailure(job, "升級程式電傳出錯！", "自動升級");
         return static_cast<DWORD>(-1);
     }
 }

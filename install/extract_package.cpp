@@ -22,6 +22,9 @@ LRESULT CProgressPage::OnDownloadComplete(WPARAM wParam, LPARAM lParam)
             m_progress.SendMessage(PBM_SETPOS, ProgressPercent(record[2], record[1]));
     } else if (wParam == kDownloadFinished) {
         ExtractPackage();
+    } else if (wParam == kDownloadFailed && m_downloadReport && m_downloadReport->failed) {
+        m_downloadReport->failed = false;  // reported once
+        ShowFailure(m_downloadReport->text, m_downloadReport->caption);
     }
     return 0;
 }
@@ -31,7 +34,6 @@ void CProgressPage::ExtractPackage()
     m_statusText.SetWindowText("正在解壓升級包");
     CZipArchive archive;
     m_progress.SendMessage(PBM_SETPOS, 0);
-    CWnd* wizard = GetParent();
     BOOL success = TRUE;
     try {
         archive.Open(m_targetPath, 0, 0);
@@ -48,8 +50,5 @@ void CProgressPage::ExtractPackage()
     } catch (...) {
         success = FALSE;
     }
-    wizard->GetDlgItem(IDOK)->EnableWindow(TRUE);
-    const char* outcome = success ? "升級完成" : "升級失敗";
-    m_statusText.SetWindowText(outcome);
-    m_title.SetText(outcome);
+    ShowOutcome(success ? "升級完成" : "升級失敗");
 }

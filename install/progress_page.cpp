@@ -50,20 +50,45 @@ void CProgressPage::StartDownload()
     CString packageList = wizard->m_selectedOffer.m_strPackageURLs;
     SplitString(packageList, m_packageUrls, ";");
     m_statusText.SetWindowText("正在電傳升級包");
-    // An offer without a package URL has nothing to fetch or name: the page
-    // stays as it is and Cancel is the way out, as after a failed download.
-    if (m_packageUrls.IsEmpty())
-        return;
-
     CString appPath;
     ReadAppPath(appPath);
+    // Without it the package would land at the root of some drive.
+    if (appPath.IsEmpty()) {
+        ShowFailure("找不到本系統的安裝目錄，無法升級。");
+        return;
+    }
+    if (m_packageUrls.IsEmpty()) {
+        ShowFailure("電傳升級包失敗：沒有升級包的網址");
+        return;
+    }
+
     m_targetPath = PackageDirectory(appPath);
     CreateDirectoryA(m_targetPath, nullptr);
     m_targetPath = PackageTargetPath(m_targetPath, m_packageUrls[0]);
 
+    m_downloadTimeoutMs = static_cast<DWORD>(AppSettings().m_nDownloadTimeout) * 1000;
     m_httpDownload.SetNotifyWnd(m_hWnd, WM_DOWNLOAD_COMPLETE, 1);
+    m_downloadReport = std::make_shared<DownloadReport>();
     DWORD threadId;
     HANDLE worker = CreateThread(nullptr, 0, DownloadThreadProc, this, 0, &threadId);
-    if (worker)
-        CloseHandle(worker);  // the worker ends by itself; nothing waits for it
+    if (!worker) {
+        ShowFailure("升級程式電傳出錯！", "自動升級");
+        return;
+    }
+    CloseHandle(worker);  // the worker ends by itself; nothing waits for it
+}
+
+void CProgressPage::ShowFailure(const CString& message, const char* caption)
+{
+    GetParent()->MessageBox(message, caption, MB_ICONERROR | MB_OK);
+    ShowOutcome("升級失敗");
+}
+
+void CProgressPage::ShowOutcome(const char* outcome)
+{
+    CWnd* wizard = GetParent();
+    wizard->GetDlgItem(IDC_BACK)->EnableWindow(FALSE);
+    wizard->GetDlgItem(IDOK)->EnableWindow(TRUE);
+    m_statusText.SetWindowText(outcome);
+    m_title.SetText(outcome);
 }

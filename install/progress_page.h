@@ -6,9 +6,12 @@
 #include "controls.h"
 #include "cstring.h"
 #include "dialog.h"
+#include "install/download_worker.h"
 #include "platform/inet/http_download.h"
 #include "resource.h"
 #include "wizard/label_ctrl.h"
+
+#include <memory>
 
 class CProgressPage : public CDialog {
 public:
@@ -24,14 +27,24 @@ public:
 
     BOOL OnInitDialog() override;
 
+    // Tells the user what went wrong in a box owned by the wizard, then shows
+    // the failed state: "升級失敗" in the status line and the title, Next
+    // enabled (to the finish page), Back disabled. The installation is as it
+    // was.
+    void ShowFailure(const CString& message, const char* caption = "錯誤");
+
     CStringArray m_packageUrls;  // element 0 is fetched
     CHttpDownload m_httpDownload;
     CString m_targetPath;        // the package file
+    DWORD m_downloadTimeoutMs = 0;  // to connect, and for each piece of data
     CStatic m_rateText;
     CStatic m_statusText;
     CProgressCtrl m_progress;
     CLabelCtrl m_title;
     CLabelCtrl m_header;
+    // Why the download failed; shared with the worker, which may outlive
+    // the page.
+    std::shared_ptr<DownloadReport> m_downloadReport;
 
 protected:
     static const MessageMap* GetThisMessageMap();
@@ -40,9 +53,13 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
     // WM_DOWNLOAD_COMPLETE: a progress notice of the internet library
-    // (wParam 2) or the finished download (wParam 4). Returns 0.
+    // (wParam 2), the finished download (wParam 4) or the failed one
+    // (wParam 5). Returns 0.
     LRESULT OnDownloadComplete(WPARAM wParam, LPARAM lParam);
     // Unpacks the package into the installation directory and shows the
     // outcome; enables the wizard's Next unless an entry failed.
     void ExtractPackage();
+    // The end of the page's work: the outcome in the status line and the
+    // title, and Next enabled.
+    void ShowOutcome(const char* outcome);
 };

@@ -10,9 +10,10 @@ int ProgressPercent(DWORD done, DWORD total)
     return percent > 100 ? 100 : static_cast<int>(percent);
 }
 
-void FormatRateLine(char (&line)[kRateLineSize], DWORD received, DWORD total, DWORD elapsedMs)
+void FormatRateLine(char (&line)[kRateLineSize], DWORD received, DWORD total, DWORD rateBytes,
+                    DWORD elapsedMs)
 {
-    double rate = received / (elapsedMs * 0.001) / 1024;
+    double rate = rateBytes / (elapsedMs * 0.001) / 1024;
     std::snprintf(line, kRateLineSize, "%d KB / %d KB @ %1.1f KB/s",
                   static_cast<int>(received / 1024), static_cast<int>(total / 1024), rate);
 }

@@ -13,5 +13,7 @@ int ProgressPercent(DWORD done, DWORD total);
 constexpr std::size_t kRateLineSize = 64;
 
 // Writes "<received KB> KB / <total KB> KB @ <rate> KB/s" into line, with the
-// rate received / elapsed seconds / 1024 to one decimal.
-void FormatRateLine(char (&line)[kRateLineSize], DWORD received, DWORD total, DWORD elapsedMs);
+// rate rateBytes / elapsed seconds / 1024 to one decimal. rateBytes is what
+// arrived in this run; received also counts what an earlier run left.
+void FormatRateLine(char (&line)[kRateLineSize], DWORD received, DWORD total, DWORD rateBytes,
+                    DWORD elapsedMs);

@@ -10,16 +10,26 @@ TransferDisplay::TransferDisplay(HWND window, int rateControlId, int progressCon
 {
 }
 
-void TransferDisplay::Update(DWORD received, DWORD total, DWORD elapsedMs)
+void TransferDisplay::Update(DWORD received, DWORD total, DWORD rateBytes, DWORD elapsedMs)
 {
     if (!m_window)
         return;
     m_received = received;
     m_total = total;
+    m_rateBytes = rateBytes;
     m_elapsedMs = elapsedMs;
     m_pending = true;
     if (!m_shown || timeGetTime() - m_lastShown >= kRepaintIntervalMs)
         Show();
+}
+
+void TransferDisplay::Clear()
+{
+    if (!m_window)
+        return;
+    SendDlgItemMessageA(m_window, m_progressControlId, PBM_SETPOS, 0, 0);
+    SetDlgItemTextA(m_window, m_rateControlId, "");
+    UpdateWindow(m_window);
 }
 
 void TransferDisplay::Finish()
@@ -35,7 +45,7 @@ void TransferDisplay::Show()
         UpdateWindow(m_window);
     }
     char line[kRateLineSize];
-    FormatRateLine(line, m_received, m_total, m_elapsedMs);
+    FormatRateLine(line, m_received, m_total, m_rateBytes, m_elapsedMs);
     SetDlgItemTextA(m_window, m_rateControlId, line);
     UpdateWindow(m_window);
     m_pending = false;

@@ -13,7 +13,11 @@ public:
     // The figures after a chunk. The page is updated and repainted at once
     // for the first chunk and then at most every kRepaintIntervalMs: a fast
     // transfer would otherwise spend most of its time repainting.
-    void Update(DWORD received, DWORD total, DWORD elapsedMs);
+    // received and total count the whole package, rateBytes this run only.
+    void Update(DWORD received, DWORD total, DWORD rateBytes, DWORD elapsedMs);
+
+    // The bar at 0 and an empty rate line, for a transfer that starts again.
+    void Clear();
 
     // Shows figures that Update held back, so the page ends on the last chunk.
     void Finish();
@@ -28,6 +32,7 @@ private:
     int m_progressControlId;
     DWORD m_received = 0;
     DWORD m_total = 0;
+    DWORD m_rateBytes = 0;
     DWORD m_elapsedMs = 0;
     bool m_pending = false;
     bool m_shown = false;

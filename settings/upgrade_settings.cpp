@@ -8,6 +8,21 @@ CString DefaultVersionURL()
     return CString("http://") + KELVARIN_CATALOGUE_HOST + "/version/version.php";
 }
 
+int ParseDownloadTimeout(CString text)
+{
+    const int kMaxSeconds = 3600;
+    text.Trim();
+    int seconds = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return CUpgradeSettings::kDefaultDownloadTimeout;
+        seconds = seconds * 10 + (text[i] - '0');
+        if (seconds > kMaxSeconds)
+            return CUpgradeSettings::kDefaultDownloadTimeout;
+    }
+    return seconds >= 1 ? seconds : CUpgradeSettings::kDefaultDownloadTimeout;
+}
+
 void ReadAppPath(CString& path)
 {
     std::unique_ptr<ProductKey> key = OpenProductKey();
@@ -36,8 +51,10 @@ void CUpgradeSettings::LoadSettings()
     CIniFile ini;
     ini.SetFilePath(appPath + "\\Bresmont.ini");
     bool loaded = ini.Load();
-    if (loaded)
+    if (loaded) {
         m_strVersionURL = ini.QueryValue("Upgrade", "VersionURL");
+        m_nDownloadTimeout = ParseDownloadTimeout(ini.QueryValue("Upgrade", "Timeout"));
+    }
 
     if (m_strVersionURL.IsEmpty()) {
         m_strVersionURL = DefaultVersionURL();

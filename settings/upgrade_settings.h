@@ -10,9 +10,14 @@ class CUpgradeSettings {
 public:
     CString m_strVersionURL;  // never empty after LoadSettings
     int m_nProductID = 0;     // 0..255, set by ReadProductInfo
+    // Seconds the package download waits to connect and for data.
+    int m_nDownloadTimeout = kDefaultDownloadTimeout;
+
+    static constexpr int kDefaultDownloadTimeout = 30;
 
     // Takes the catalogue URL from the product's INI file, or the default,
-    // which is then written back into an existing file that lacks a URL.
+    // which is then written back into an existing file that lacks a URL; and
+    // the download time-out, which is never written.
     void LoadSettings();
 };
 
@@ -27,6 +32,10 @@ void ReadAppPath(CString& path);
 // product id into AppSettings().m_nProductID. When the product key cannot be
 // opened nothing changes.
 void ReadProductInfo(CVersionInfo& info);
+
+// The "Timeout" entry's seconds: a whole number from 1 to 3600, else the
+// default.
+int ParseDownloadTimeout(CString text);
 
 // The built-in catalogue URL.
 CString DefaultVersionURL();

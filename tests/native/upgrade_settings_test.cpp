@@ -119,6 +119,35 @@ TEST_F(UpgradeSettingsTest, LoadSettingsTakesTheUrlOrWritesTheDefaultBack)
     }
 }
 
+TEST(ParseDownloadTimeout, TakesWholeSecondsFromOneToAnHour)
+{
+    struct Case {
+        const char* text;
+        int seconds;
+    } cases[] = {
+        {"5", 5}, {" 45 ", 45}, {"1", 1}, {"3600", 3600}, {"0030", 30},
+        {"", 30}, {"0", 30}, {"3601", 30}, {"-5", 30}, {"10s", 30}, {"1.5", 30},
+        {"99999999999999999999", 30},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseDownloadTimeout(c.text), c.seconds) << '"' << c.text << '"';
+}
+
+TEST_F(UpgradeSettingsTest, TimeoutIsReadWithoutRewritingTheFile)
+{
+    const std::string file = "[Upgrade]\r\nVersionURL=http://a/v.php\r\nTimeout=7\r\n";
+    WriteIni(file);
+    CUpgradeSettings settings;
+    settings.LoadSettings();
+    EXPECT_EQ(settings.m_nDownloadTimeout, 7);
+    EXPECT_EQ(ReadIni(), file);
+
+    WriteIni("[Upgrade]\r\nVersionURL=http://a/v.php\r\n");
+    CUpgradeSettings withoutEntry;
+    withoutEntry.LoadSettings();
+    EXPECT_EQ(withoutEntry.m_nDownloadTimeout, CUpgradeSettings::kDefaultDownloadTimeout);
+}
+
 TEST_F(UpgradeSettingsTest, WithoutAFileTheDefaultIsUsedAndNothingCreated)
 {
     for (bool keyExists : {true, false}) {

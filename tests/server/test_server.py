@@ -10,16 +10,30 @@ answer so that tests can reproduce slow, broken or failing services:
   status=<code>    answers with that status (body: the file if any, else a page)
   delay=<ms>       waits before answering
   redirect=<path>  answers 302 with Location: <path> on this server
+  stall=<bytes>    sends that many body bytes, then nothing (the connection
+                   stays open) for up to STALL_SECONDS
+  once=1           cut, stall and status apply to the first request of this
+                   URL only; later ones are served plainly
+  validators=<v>   what identifies the file: "both" (default: a strong ETag
+                   from its content and Last-Modified), "weak" (a W/ ETag
+                   only), "date" (Last-Modified only) or "none"
 
-Every request line is appended to requests.log in the root.
+A file is served in part for "Range: bytes=N-" (206 with Content-Range, or
+416 past its end) unless an If-Range names another version of it.
+
+Every request line is appended to requests.log in the root, and the Range
+and If-Range headers of each request to ranges.log ("-" when absent).
 
 Standalone use: test_server.py --root DIR [--port-file FILE] [--max-lifetime S]
 The server stops by itself after the maximum lifetime so that it never lingers.
 """
 
 import argparse
+import email.utils
+import hashlib
 import http.server
 import os
+import re
 import socket
 import sys
 import threading
@@ -28,6 +42,7 @@ import urllib.parse
 
 DEFAULT_MAX_LIFETIME = 900.0
 CHUNK = 16384
+STALL_SECONDS = 20.0
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -45,6 +60,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def answer(self, send_body):
         self.server.log_request_line(self.requestline)
+        self.server.log_ranges("%s %s %s" % (self.path, self.headers.get("Range", "-"),
+                                             self.headers.get("If-Range", "-")))
         target, _, query = self.path.partition("?")
         options = dict(urllib.parse.parse_qsl(query))
 
@@ -59,6 +76,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             return
 
+        if options.get("once") == "1" and not self.server.first_request(self.path):
+            for fault in ("cut", "stall", "status"):
+                options.pop(fault, None)
+
         body = self.server.read_file(target)
         status = int(options["status"]) if "status" in options else (200 if body is not None else 404)
         if body is None:
@@ -68,10 +89,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
         nolength = options.get("nolength") == "1"
         cut = int(options["cut"]) if "cut" in options else None
+        stall = int(options["stall"]) if "stall" in options else None
         rate = float(options["rate"]) if "rate" in options else None
+
+        validators = self.validators(body, target, options.get("validators", "both"))
+        extra_headers = list(validators.items())
+        if status == 200 and self.server.read_file(target) is not None:
+            status, body, extra_headers = self.ranged(body, validators, extra_headers)
 
         self.send_response(status)
         self.send_header("Content-Type", "application/octet-stream")
+        for name, value in extra_headers:
+            self.send_header(name, value)
         if nolength:
             self.send_header("Connection", "close")
         else:
@@ -81,11 +110,45 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
 
         limit = len(body) if cut is None else min(cut, len(body))
+        if stall is not None:
+            self.send_paced(body[:min(stall, limit)], rate)
+            self.wfile.flush()
+            self.server.stalled.wait(STALL_SECONDS)
+            self.close_connection = True
+            return
         self.send_paced(body[:limit], rate)
         if nolength or limit < len(body):
             self.close_connection = True
             self.wfile.flush()
             self.connection.shutdown(socket.SHUT_WR)
+
+    def validators(self, body, target, which):
+        """The ETag and Last-Modified headers that identify this file."""
+        headers = {}
+        tag = '"%s"' % hashlib.sha1(body).hexdigest()[:16]
+        if which == "both":
+            headers["ETag"] = tag
+        elif which == "weak":
+            headers["ETag"] = "W/" + tag
+        if which in ("both", "date"):
+            stamp = self.server.file_time(target)
+            headers["Last-Modified"] = email.utils.formatdate(stamp, usegmt=True)
+        return headers
+
+    def ranged(self, body, validators, headers):
+        """Status, body and headers for a request that may ask for part of the file."""
+        asked = self.headers.get("Range", "")
+        match = re.fullmatch(r"bytes=(\d+)-", asked.strip())
+        if not match:
+            return 200, body, headers
+        condition = self.headers.get("If-Range")
+        if condition is not None and condition not in validators.values():
+            return 200, body, headers  # the file changed: all of it
+        first = int(match.group(1))
+        if first >= len(body):
+            return 416, b"", headers + [("Content-Range", "bytes */%d" % len(body))]
+        span = "bytes %d-%d/%d" % (first, len(body) - 1, len(body))
+        return 206, body[first:], headers + [("Content-Range", span)]
 
     def send_paced(self, data, rate):
         if not rate or rate <= 0:
@@ -112,8 +175,11 @@ class TestServer(http.server.ThreadingHTTPServer):
     def __init__(self, root):
         self.root = os.path.realpath(root)
         self.log_lock = threading.Lock()
+        self.stalled = threading.Event()  # set when the server stops, to end stalls
+        self.seen = set()
         os.makedirs(self.root, exist_ok=True)
         open(os.path.join(self.root, "requests.log"), "wb").close()
+        open(os.path.join(self.root, "ranges.log"), "wb").close()
         super().__init__(("127.0.0.1", 0), Handler)
 
     @property
@@ -125,15 +191,41 @@ class TestServer(http.server.ThreadingHTTPServer):
             with open(os.path.join(self.root, "requests.log"), "a", encoding="latin-1") as log:
                 log.write(line + "\n")
 
-    def read_file(self, target):
-        """Contents of the file that the URL path names, or None."""
+    def first_request(self, path):
+        with self.log_lock:
+            first = path not in self.seen
+            self.seen.add(path)
+            return first
+
+    def log_ranges(self, line):
+        with self.log_lock:
+            with open(os.path.join(self.root, "ranges.log"), "a", encoding="latin-1") as log:
+                log.write(line + "\n")
+
+    def file_path(self, target):
+        """The path of the file that the URL path names, or None."""
         relative = urllib.parse.unquote_to_bytes(target.encode("latin-1")).lstrip(b"/")
         root = os.fsencode(self.root)
         path = os.path.realpath(os.path.join(root, relative))
         if not path.startswith(root + b"/") or not os.path.isfile(path):
             return None
+        return path
+
+    def read_file(self, target):
+        """Contents of the file that the URL path names, or None."""
+        path = self.file_path(target)
+        if path is None:
+            return None
         with open(path, "rb") as f:
             return f.read()
+
+    def file_time(self, target):
+        path = self.file_path(target)
+        return os.path.getmtime(path) if path else time.time()
+
+    def shutdown(self):
+        self.stalled.set()
+        super().shutdown()
 
     def handle_error(self, request, client_address):
         # A client that gives up mid-answer is part of what the tests do.

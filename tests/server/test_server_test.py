@@ -34,9 +34,9 @@ class ServerOptions(unittest.TestCase):
         test_server.stop(self.server)
         self.scratch.cleanup()
 
-    def get(self, target):
+    def get(self, target, headers=None):
         connection = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=30)
-        connection.request("GET", target)
+        connection.request("GET", target, headers=headers or {})
         response = connection.getresponse()
         try:
             body = response.read()
@@ -67,6 +67,53 @@ class ServerOptions(unittest.TestCase):
                     self.assertEqual(received, body)
                     self.assertEqual(response.getheader("Content-Length"), length)
                 self.assertNotIn(b"outside the root", received)
+
+    def test_ranges_follow_the_validators(self):
+        whole, _ = self.get("/dir/file.bin")
+        tag, date = whole.getheader("ETag"), whole.getheader("Last-Modified")
+        self.assertRegex(tag, r'^"[0-9a-f]{16}"$')
+        cases = [
+            # headers, status, body, Content-Range
+            ({"Range": "bytes=990-"}, 206, BODY[990:], "bytes 990-999/1000"),
+            ({"Range": "bytes=990-", "If-Range": tag}, 206, BODY[990:], "bytes 990-999/1000"),
+            ({"Range": "bytes=990-", "If-Range": date}, 206, BODY[990:], "bytes 990-999/1000"),
+            ({"Range": "bytes=990-", "If-Range": '"other"'}, 200, BODY, None),
+            ({"Range": "bytes=1000-"}, 416, b"", "bytes */1000"),
+        ]
+        for headers, status, body, content_range in cases:
+            with self.subTest(headers=headers):
+                response, received = self.get("/dir/file.bin", headers)
+                self.assertEqual(response.status, status)
+                self.assertEqual(received, body)
+                self.assertEqual(response.getheader("Content-Range"), content_range)
+        with open(os.path.join(self.root, "ranges.log")) as log:
+            self.assertEqual(log.read().splitlines()[1], "/dir/file.bin bytes=990- -")
+
+    def test_once_applies_faults_to_the_first_request_only(self):
+        first, body = self.get("/dir/file.bin?cut=5&once=1")
+        self.assertEqual(body, BODY[:5])
+        second, body = self.get("/dir/file.bin?cut=5&once=1")
+        self.assertEqual(body, BODY)
+
+    def test_validators_option(self):
+        for which, etag, dated in [("weak", True, False), ("date", False, True), ("none", False, False)]:
+            with self.subTest(which=which):
+                response, _ = self.get("/dir/file.bin?validators=" + which)
+                self.assertEqual(response.getheader("ETag", "").startswith("W/"), etag)
+                self.assertEqual(response.getheader("Last-Modified") is not None, dated)
+
+    def test_stall_holds_the_connection_after_some_bytes(self):
+        connection = socket.create_connection(("127.0.0.1", self.server.port), timeout=1)
+        connection.sendall(b"GET /dir/file.bin?stall=10 HTTP/1.1\r\nHost: x\r\n\r\n")
+        received = b""
+        with self.assertRaises(socket.timeout):
+            while True:
+                piece = connection.recv(4096)
+                if not piece:
+                    break
+                received += piece
+        connection.close()
+        self.assertTrue(received.endswith(b"\r\n\r\n" + BODY[:10]))
 
     def test_redirect_names_the_target(self):
         response, _ = self.get("/anything?redirect=/dir/file.bin")

@@ -1,5 +1,6 @@
 // DownloadFile against the test server on 127.0.0.1, with and without a
-// window that owns the progress page's bar (1012) and rate line (1014).
+// window that owns the progress page's bar (1012) and rate line (1014):
+// what is stored, how failures are told apart, and continued downloads.
 #include "install/download_worker.h"
 
 #include <commctrl.h>
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +108,28 @@ protected:
 
     std::string Target(const std::string& name) const { return m_outDir + "\\" + name; }
 
+    // DownloadFile with the short time-out of these tests.
+    static int Download(HWND window, const std::string& url, const std::string& target, int* httpStatus = nullptr)
+    {
+        int status = 0;
+        return DownloadFile(window, kRateId, kProgressId, url.c_str(), target.c_str(), kTimeoutMs,
+                            httpStatus ? httpStatus : &status);
+    }
+
+    // The Range and If-Range headers of the requests for path, in order.
+    static std::vector<std::string> RangesAsked(const std::string& pathAndQuery)
+    {
+        std::vector<std::string> asked;
+        std::istringstream log(ReadAll(ServerRoot() + "\\ranges.log"));
+        std::string line;
+        while (std::getline(log, line)) {
+            if (line.compare(0, pathAndQuery.size() + 2, "/" + pathAndQuery + " ") == 0)
+                asked.push_back(line.substr(pathAndQuery.size() + 2));
+        }
+        return asked;
+    }
+
+    static const DWORD kTimeoutMs = 2000;
     const std::string m_body = Body(5 * 16384 + 1000);  // 81 KB, not a whole number of chunks
     std::string m_outDir;
 };
@@ -122,6 +147,8 @@ TEST_F(DownloadFileTest, StoresBodiesAsTheServerSendsThem)
         {"?nolength=1", kDownloadOk, 5 * 16384 + 1000, 0, "80 KB / 0 KB @ "},
         {"?rate=400", kDownloadOk, 5 * 16384 + 1000, 100, "80 KB / 80 KB @ "},
         {"?cut=40000", kReadFailed, 40000, 48, "39 KB / 80 KB @ "},
+        // Reads wait for whole chunks: what came of the third is lost.
+        {"?stall=40000", kTimedOut, 32768, 39, "32 KB / 80 KB @ "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -129,10 +156,14 @@ TEST_F(DownloadFileTest, StoresBodiesAsTheServerSendsThem)
             PageWindow page;
             std::string target = Target("package.zip");
             WriteAll(target, Body(200000));  // an earlier, longer file is truncated
-            int result = DownloadFile(withWindow ? page.Handle() : nullptr, kRateId, kProgressId,
-                                      Url(std::string("package.zip") + c.query).c_str(), target.c_str());
+            DeleteFileA((target + ".resume").c_str());
+            int result = Download(withWindow ? page.Handle() : nullptr, Url(std::string("package.zip") + c.query),
+                                  target);
             EXPECT_EQ(result, c.result);
             EXPECT_EQ(ReadAll(target), m_body.substr(0, c.stored));
+            // A finished download leaves no record behind; a broken one
+            // leaves what it takes to continue it.
+            EXPECT_EQ(Exists(target + ".resume"), result != kDownloadOk);
             if (!withWindow) {
                 EXPECT_EQ(page.Bar(), 0);
                 EXPECT_EQ(page.RateLine(), "");
@@ -150,9 +181,7 @@ TEST_F(DownloadFileTest, FirstChunkRateUsesTenMilliseconds)
 {
     WriteAll(ServerRoot() + "\\one.zip", Body(16384));
     PageWindow page;
-    std::string target = Target("one.zip");
-    ASSERT_EQ(DownloadFile(page.Handle(), kRateId, kProgressId, Url("one.zip").c_str(), target.c_str()),
-              kDownloadOk);
+    ASSERT_EQ(Download(page.Handle(), Url("one.zip"), Target("one.zip")), kDownloadOk);
     EXPECT_EQ(page.RateLine(), "16 KB / 16 KB @ 1600.0 KB/s");
     EXPECT_EQ(page.Bar(), 100);
 }
@@ -163,22 +192,26 @@ TEST_F(DownloadFileTest, EmptyBodySucceedsWithoutDisplay)
     PageWindow page;
     std::string target = Target("empty.zip");
     WriteAll(target, "old");
-    EXPECT_EQ(DownloadFile(page.Handle(), kRateId, kProgressId, Url("empty.zip").c_str(), target.c_str()),
-              kDownloadOk);
+    EXPECT_EQ(Download(page.Handle(), Url("empty.zip"), target), kDownloadOk);
     EXPECT_TRUE(Exists(target));
     EXPECT_EQ(ReadAll(target), "");
     EXPECT_EQ(page.RateLine(), "");
 }
 
-TEST_F(DownloadFileTest, ErrorPageIsStoredAsThePackage)
+TEST_F(DownloadFileTest, AnErrorStatusIsAFailureAndStoresNothing)
 {
-    std::string target = Target("missing.zip");
-    EXPECT_EQ(DownloadFile(nullptr, kRateId, kProgressId, Url("missing.zip").c_str(), target.c_str()),
-              kDownloadOk);
-    EXPECT_NE(ReadAll(target).find("404"), std::string::npos);
+    for (int status : {404, 500, 302}) {
+        SCOPED_TRACE(status);
+        std::string target = Target("error.zip");
+        int httpStatus = 0;
+        std::string query = status == 404 ? "missing.zip" : "package.zip?status=" + std::to_string(status);
+        EXPECT_EQ(Download(nullptr, Url(query), target, &httpStatus), kHttpError);
+        EXPECT_EQ(httpStatus, status);
+        EXPECT_FALSE(Exists(target));
+    }
 }
 
-TEST_F(DownloadFileTest, FailuresReportTheirCodeAndSendNothingElse)
+TEST_F(DownloadFileTest, FailuresReportTheirCode)
 {
     // Exactly the longest URL the worker keeps, and one character more.
     std::string longest = Url("package.zip?pad=");
@@ -197,12 +230,18 @@ TEST_F(DownloadFileTest, FailuresReportTheirCodeAndSendNothingElse)
         {"URL over the limit", tooLong, Target("too-long.zip"), kUrlNotOpened},
         {"target path over the limit", Url("package.zip?deep=1"), longTarget, kUrlNotOpened},
         {"no server", UrlOnPort(std::to_string(UnusedLocalPort()), "package.zip"), Target("refused.zip"), kUrlNotOpened},
+        {"not http", "ftp://127.0.0.1/package.zip", Target("ftp.zip"), kUrlNotOpened},
+        {"no answer before the time-out", Url("package.zip?delay=6000"), Target("silent.zip"), kTimedOut},
         {"target not creatable", Url("package.zip?dir=1"), m_outDir + "\\no-such-dir\\a.zip", kFileNotCreated},
+        // A full disk: the test's set-up links this name to /dev/full.
+        {"disk full", Url("package.zip?full=1"), ServerRoot() + "\\full\\package.zip", kFileNotWritten},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(DownloadFile(nullptr, kRateId, kProgressId, c.url.c_str(), c.target.c_str()), c.result);
-        EXPECT_EQ(Exists(c.target), c.result == kDownloadOk);
+        EXPECT_EQ(Download(nullptr, c.url, c.target), c.result);
+        if (c.result != kFileNotWritten) {
+            EXPECT_EQ(Exists(c.target), c.result == kDownloadOk);
+        }
     }
     // Nothing was fetched for the over-long texts, not even a cut-down URL.
     std::string log = ReadAll(ServerRoot() + "\\requests.log");
@@ -210,6 +249,99 @@ TEST_F(DownloadFileTest, FailuresReportTheirCodeAndSendNothingElse)
     EXPECT_EQ(log.find("deep=1"), std::string::npos);
     EXPECT_EQ(log.find("/package.zip?pad=x"), log.rfind("/package.zip?pad=x"));
     EXPECT_NE(log.find("dir=1"), std::string::npos);  // the request went out before the file failed
+}
+
+// The first request of each URL below breaks off at 40000 bytes; the next
+// one continues from there when the server can vouch that the file is the
+// same.
+TEST_F(DownloadFileTest, ABrokenDownloadContinuesWhereItStopped)
+{
+    struct Case {
+        const char* fault;
+        std::size_t kept;
+    } cases[] = {{"cut=40000", 40000}, {"stall=40000", 32768}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::string query = std::string("package.zip?once=1&") + c.fault;
+        std::string target = Target(std::string(c.fault).substr(0, 3) + ".zip");
+        ASSERT_NE(Download(nullptr, Url(query), target), kDownloadOk);
+        ASSERT_EQ(ReadAll(target).size(), c.kept);
+
+        PageWindow page;
+        ASSERT_EQ(Download(page.Handle(), Url(query), target), kDownloadOk);
+        EXPECT_EQ(ReadAll(target), m_body);
+        EXPECT_FALSE(Exists(target + ".resume"));
+        std::vector<std::string> asked = RangesAsked(query);
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0], "- -");
+        std::string range = "bytes=" + std::to_string(c.kept) + "- \"";
+        EXPECT_EQ(asked[1].rfind(range, 0), 0u) << asked[1];  // with the ETag
+        // The whole package's figures; the rate of this run's bytes only.
+        EXPECT_EQ(page.Bar(), 100);
+        EXPECT_EQ(page.RateLine().rfind("80 KB / 80 KB @ ", 0), 0u) << page.RateLine();
+    }
+}
+
+TEST_F(DownloadFileTest, ADownloadStartsOverWhenTheRestCannotBeTrusted)
+{
+    struct Case {
+        const char* what;
+        const char* query;
+        bool rangeAsked;
+    } cases[] = {
+        {"no validator", "package.zip?once=1&cut=40000&validators=none", false},
+        {"weak ETag only", "package.zip?once=1&cut=40000&validators=weak", false},
+        {"Last-Modified only", "package.zip?once=1&cut=40000&validators=date", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string target = Target("over.zip");
+        DeleteFileA((target + ".resume").c_str());
+        ASSERT_EQ(Download(nullptr, Url(c.query), target), kReadFailed);
+        ASSERT_EQ(Download(nullptr, Url(c.query), target), kDownloadOk);
+        EXPECT_EQ(ReadAll(target), m_body);
+        std::vector<std::string> asked = RangesAsked(c.query);
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[1] != "- -", c.rangeAsked) << asked[1];
+    }
+}
+
+TEST_F(DownloadFileTest, AChangedFileOnTheServerIsFetchedWhole)
+{
+    const std::string query = "changing.zip?once=1&cut=40000";
+    WriteAll(ServerRoot() + "\\changing.zip", Body(90000));
+    std::string target = Target("changing.zip");
+    ASSERT_EQ(Download(nullptr, Url(query), target), kReadFailed);
+
+    std::string changed = m_body;
+    changed[0] ^= 1;
+    WriteAll(ServerRoot() + "\\changing.zip", changed);  // a new ETag
+    ASSERT_EQ(Download(nullptr, Url(query), target), kDownloadOk);
+    EXPECT_EQ(ReadAll(target), changed);
+    EXPECT_NE(RangesAsked(query).at(1), "- -");  // asked for the rest, got all of it
+}
+
+TEST_F(DownloadFileTest, APartialFileAsLongAsThePackageIsFetchedAgain)
+{
+    const std::string query = "package.zip?once=1&cut=100";
+    std::string target = Target("long-partial.zip");
+    ASSERT_EQ(Download(nullptr, Url(query), target), kReadFailed);
+    WriteAll(target, Body(200000));  // longer than the package: the server answers 416
+    ASSERT_EQ(Download(nullptr, Url(query), target), kDownloadOk);
+    EXPECT_EQ(ReadAll(target), m_body);
+    std::vector<std::string> asked = RangesAsked(query);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].rfind("bytes=200000- ", 0), 0u);
+    EXPECT_EQ(asked[2], "- -");
+}
+
+TEST_F(DownloadFileTest, AnotherUrlDoesNotContinueThePartialFile)
+{
+    std::string target = Target("mirror.zip");
+    ASSERT_EQ(Download(nullptr, Url("package.zip?once=1&cut=40000&m=1"), target), kReadFailed);
+    ASSERT_EQ(Download(nullptr, Url("package.zip?m=2"), target), kDownloadOk);
+    EXPECT_EQ(ReadAll(target), m_body);
+    EXPECT_EQ(RangesAsked("package.zip?m=2").at(0), "- -");
 }
 
 }  // namespace
