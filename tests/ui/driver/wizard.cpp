@@ -73,10 +73,18 @@ void PrintTo(const WizardState& state, std::ostream* out)
 
 bool Wizard::Launch(unsigned timeoutMs)
 {
+    return Start() && WaitForWindow(timeoutMs);
+}
+
+bool Wizard::Start(const std::string& exe)
+{
     MakeDirectories(WorkDirectory());
     PrepareDesktopWithoutWindowManager();
-    if (!m_process.Start(KelvarinExePath(), "", WorkDirectory()))
-        return false;
+    return m_process.Start(exe, "", WorkDirectory());
+}
+
+bool Wizard::WaitForWindow(unsigned timeoutMs)
+{
     WaitUntil(
         [&] {
             m_window = FindWizardWindow(m_process.Id());

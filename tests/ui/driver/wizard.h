@@ -4,6 +4,7 @@
 
 #include "app_process.h"
 #include "message_box.h"
+#include "paths.h"
 #include "remote_list_view.h"
 #include "system_menu.h"
 #include "wait.h"
@@ -50,6 +51,11 @@ public:
     // Starts kelvarin.exe (in a directory of its own, not the installation)
     // and waits for its wizard window. False when it did not come.
     bool Launch(unsigned timeoutMs = kDefaultTimeoutMs);
+    // The two halves of Launch, for a start that shows a box before the
+    // wizard: starts the program (the test build's, or `exe`), and waits
+    // for its wizard window.
+    bool Start(const std::string& exe = KelvarinExePath());
+    bool WaitForWindow(unsigned timeoutMs = kDefaultTimeoutMs);
 
     AppProcess& Process() { return m_process; }
     DWORD ProcessId() const { return m_process.Id(); }
