@@ -178,10 +178,12 @@ CommitResult CommitStagedPackage(TreeFiles& files, const UpgradePlan& plan, cons
     // One flush of everything the renames will rely on: the staged data,
     // then the journal. The renames themselves are not flushed one by one;
     // recovery finds out from where the files are how far they got.
-    for (std::size_t i = 0; i < journal.files.size(); ++i) {
-        if (!files.Flush(StagedPath(journal, i)))
-            return Refuse(files, journal, journal.files[i].target);
-    }
+    std::vector<std::string> staged;
+    for (std::size_t i = 0; i < journal.files.size(); ++i)
+        staged.push_back(StagedPath(journal, i));
+    std::size_t unflushed = 0;
+    if (!files.FlushFiles(staged, unflushed))
+        return Refuse(files, journal, journal.files[unflushed].target);
     if (files.Kind(kUpgradeJournalPath) != FileKind::Missing ||
         !files.WriteDurably(kUpgradeJournalPath, FormatJournal(journal)))
         return Refuse(files, journal, kUpgradeJournalPath);

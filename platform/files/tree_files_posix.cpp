@@ -80,13 +80,17 @@ public:
         return Kind(path) == FileKind::File && unlink(FullPath(path).c_str()) == 0;
     }
 
-    bool Flush(const std::string& path) override
+    bool FlushFiles(const std::vector<std::string>& paths, std::size_t& failed) override
     {
-        int fd = open(FullPath(path).c_str(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        bool flushed = fsync(fd) == 0;
-        return close(fd) == 0 && flushed;
+        for (failed = 0; failed < paths.size(); ++failed) {
+            int fd = open(FullPath(paths[failed]).c_str(), O_RDONLY);
+            if (fd < 0)
+                return false;
+            bool flushed = fsync(fd) == 0;
+            if (close(fd) != 0 || !flushed)
+                return false;
+        }
+        return true;
     }
 
     bool WriteDurably(const std::string& path, const std::string& bytes) override

@@ -1,6 +1,8 @@
 #include "tree_files.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <windows.h>
 
 namespace {
@@ -25,6 +27,18 @@ std::string Utf8(const wchar_t* wide)
     WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], length, nullptr, nullptr);
     text.resize(static_cast<std::size_t>(length - 1));
     return text;
+}
+
+const std::size_t kFlushThreads = 16;
+
+bool FlushFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool flushed = FlushFileBuffers(file) != 0;
+    return CloseHandle(file) && flushed;
 }
 
 FileKind KindOf(DWORD attributes)
@@ -115,15 +129,25 @@ public:
         return DeleteFileW(file.c_str()) != 0;
     }
 
-    bool Flush(const std::string& path) override
+    // Each flush waits for the disk; from several threads at once the file
+    // system can write many files' data in one go.
+    bool FlushFiles(const std::vector<std::string>& paths, std::size_t& failed) override
     {
-        HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-        bool flushed = FlushFileBuffers(file) != 0;
-        return CloseHandle(file) && flushed;
+        const std::size_t threadCount = std::min<std::size_t>(kFlushThreads, paths.size() / 16 + 1);
+        std::atomic<std::size_t> firstFailed(paths.size());
+        std::vector<std::thread> threads;
+        for (std::size_t start = 0; start < threadCount; ++start) {
+            threads.emplace_back([&, start] {
+                for (std::size_t i = start; i < paths.size() && firstFailed == paths.size(); i += threadCount) {
+                    if (!FlushFile(Wide(paths[i])))
+                        firstFailed = i;
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        failed = firstFailed;
+        return failed == paths.size();
     }
 
     bool WriteDurably(const std::string& path, const std::string& bytes) override
