@@ -8,9 +8,9 @@
 #include "ui_steps.h"
 #include "zip_builder.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -22,7 +22,6 @@ using namespace uidriver;
 namespace {
 
 using Tree = std::map<std::string, std::string>;
-using Clock = std::chrono::steady_clock;
 
 const int kFiles = 2000;
 const int kKills = 10;
@@ -67,6 +66,15 @@ Tree Installed(const Scenario& scenario)
     return installed;
 }
 
+int EntryCount(const std::string& folder)
+{
+    std::error_code error;
+    int count = 0;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        ++count;
+    return count;
+}
+
 std::string OneOffer(const std::string& packageUrl)
 {
     return "1|1|12,Bresmont,2.1,305," + packageUrl + ",a";
@@ -104,7 +112,7 @@ unsigned Seed()
 {
     const char* given = std::getenv("KELVARIN_KILL_SEED");
     return given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10))
-                 : static_cast<unsigned>(Clock::now().time_since_epoch().count());
+                 : static_cast<unsigned>(GetTickCount());
 }
 
 TEST(InterruptedUpgrade, EveryKillDuringTheCommitEndsInTheOldOrTheNewInstallation)
@@ -113,37 +121,39 @@ TEST(InterruptedUpgrade, EveryKillDuringTheCommitEndsInTheOldOrTheNewInstallatio
     Tree oldTree;
     Tree newTree;
 
-    // One whole upgrade: the trees to compare with, and how long a commit
-    // takes here, which bounds the random moments.
-    long long commitMs = 0;
+    // One whole upgrade: the trees to compare with.
     {
         Interrupted reference("interrupted_reference");
         oldTree = Installed(reference.scenario);
         Wizard wizard;
         ASSERT_TRUE(StartCommit(wizard, reference));
-        Clock::time_point begun = Clock::now();
-        ASSERT_TRUE(WaitUntil([&] { return !FileExists(reference.Journal()); }, 120000));
-        commitMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun).count();
-        ASSERT_TRUE(WaitUntil([&] { return wizard.IsEnabled(IDOK); }));
+        ASSERT_TRUE(WaitUntil([&] { return wizard.IsEnabled(IDOK); }, 300000));
         newTree = Installed(reference.scenario);
         ASSERT_NE(newTree, oldTree);
         wizard.Process().Kill();
     }
 
+    // The moment of each kill is a point in the commit's progress, not a
+    // time, so that it falls inside the commit on a slow machine as on a
+    // fast one: once that many old files have been moved aside, or (one
+    // time in eleven) once the journal has gone, when only clean-up is left.
     const unsigned seed = Seed();
-    std::printf("kill test: seed %u (KELVARIN_KILL_SEED=%u repeats it), commit takes %lld ms here\n", seed, seed,
-                commitMs);
+    std::printf("kill test: seed %u (KELVARIN_KILL_SEED=%u repeats it)\n", seed, seed);
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long long> moment(0, commitMs + commitMs / 5);
+    std::uniform_int_distribution<int> moment(0, kFiles + kFiles / 10);
     int endedOld = 0;
     int endedNew = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         Interrupted run("interrupted_" + std::to_string(kill));
-        const long long afterMs = moment(random);
+        const int movedAside = moment(random);
         {
             Wizard wizard;
             ASSERT_TRUE(StartCommit(wizard, run));
-            Sleep(static_cast<DWORD>(afterMs));
+            const std::string backups = run.scenario.InstalledFile("temp\\upgrade-backup-1");
+            if (movedAside <= kFiles)
+                WaitUntil([&] { return EntryCount(backups) >= movedAside; }, 300000);
+            else
+                WaitUntil([&] { return !FileExists(run.Journal()); }, 300000);
             wizard.Process().Kill();
         }
         Wizard next;
@@ -165,9 +175,9 @@ TEST(InterruptedUpgrade, EveryKillDuringTheCommitEndsInTheOldOrTheNewInstallatio
         const Tree after = Installed(run.scenario);
         const bool isOld = after == oldTree;
         const bool isNew = after == newTree;
-        std::printf("kill %d after %lld ms: %s%s\n", kill, afterMs, isOld ? "old" : isNew ? "new" : "A MIX",
+        std::printf("kill %d at %d files moved aside: %s%s\n", kill, movedAside, isOld ? "old" : isNew ? "new" : "A MIX",
                     boxShown ? " (rolled back at the start)" : "");
-        EXPECT_TRUE(isOld || isNew) << "kill " << kill << " after " << afterMs << " ms, seed " << seed;
+        EXPECT_TRUE(isOld || isNew) << "kill " << kill << " at " << movedAside << ", seed " << seed;
         EXPECT_FALSE(FileExists(run.Journal()));
         endedOld += isOld;
         endedNew += isNew;
