@@ -2,6 +2,7 @@
 
 #include "catalogue/select_version_page.h"
 #include "install/progress_page.h"
+#include "install/upgrade_startup.h"
 #include "resource.h"
 #include "wizard/finish_page.h"
 #include "wizard/upgrade_wizard.h"
@@ -24,6 +25,10 @@ BOOL CUpgradeApp::InitInstance()
 {
     AfxEnableControlContainer();
     Enable3dControlsStatic();
+    // Before the settings: an interrupted upgrade may have left them half
+    // replaced.
+    if (!RecoverInterruptedUpgrade())
+        return FALSE;
     LoadSettings();
 
     CUpgradeWizard wizard;

@@ -1,17 +1,14 @@
 // The progress page's end of the download: progress notices and the
-// unpacking of the finished package.
+// upgrade from the finished package.
 #include "install/progress_page.h"
 
 #include "install/download_worker.h"
+#include "install/package_upgrade.h"
 #include "install/rate_line.h"
+#include "install/upgrade_log.h"
+#include "installation_lock.h"
 #include "settings/upgrade_settings.h"
-#include "zip_archive.h"
-
-namespace {
-
-const DWORD kExtractBufferSize = 65535;
-
-}  // namespace
+#include "wizard/upgrade_wizard.h"
 
 LRESULT CProgressPage::OnDownloadComplete(WPARAM wParam, LPARAM lParam)
 {
@@ -35,23 +32,40 @@ LRESULT CProgressPage::OnDownloadComplete(WPARAM wParam, LPARAM lParam)
 void CProgressPage::ExtractPackage()
 {
     m_statusText.SetWindowText("正在解壓升級包");
-    CZipArchive archive;
     m_progress.SendMessage(PBM_SETPOS, 0);
-    BOOL success = TRUE;
-    try {
-        archive.Open(m_targetPath, 0, 0);
-        CString appPath;
-        ReadAppPath(appPath);
-        for (int index = 0; index < archive.GetNoEntries(); ++index) {
-            if (!archive.ExtractFile(static_cast<DWORD>(index), appPath, kExtractBufferSize)) {
-                MessageBox("解壓失敗！", "錯誤", MB_ICONERROR | MB_OK);
-                return;
-            }
-            m_progress.SendMessage(PBM_SETPOS, ProgressPercent(static_cast<DWORD>(index) + 1,
-                                                               static_cast<DWORD>(archive.GetNoEntries())));
-        }
-    } catch (...) {
-        success = FALSE;
+    const CVersionInfo& offer = static_cast<CUpgradeWizard*>(GetParent())->m_selectedOffer;
+    CString title = offer.m_strProduct + " " + offer.m_strVersion + " Build" + offer.m_strBuild;
+    CString appPath;
+    ReadAppPath(appPath);
+    UpgradeOutcome outcome;
+    {
+        // Held until the commit is over, so that another start of the
+        // wizard does not take it for an interrupted one.
+        InstallationLock lock(appPath);
+        std::unique_ptr<TreeFiles> files = OpenTreeFiles(static_cast<const char*>(appPath));
+        outcome = UpgradeFromPackage(*files, static_cast<const char*>(m_targetPath), static_cast<const char*>(title),
+                                     [this](std::uint64_t done, std::uint64_t total) {
+                                         m_progress.SendMessage(PBM_SETPOS, ProgressPercent(static_cast<DWORD>(done),
+                                                                                            static_cast<DWORD>(total)));
+                                     });
     }
-    ShowOutcome(success ? "升級完成" : "升級失敗");
+    const CString path = DisplayPath(outcome.path).c_str();
+    switch (outcome.kind) {
+    case UpgradeOutcome::Done:
+        ShowOutcome("升級完成");
+        break;
+    case UpgradeOutcome::BrokenPackage:
+        ShowFailure("解壓失敗！");
+        break;
+    case UpgradeOutcome::NoSpace:
+        ShowFailure(CString("磁碟空間不足，升級需要 ") + std::to_string(outcome.megabytes).c_str() + " MB。");
+        break;
+    case UpgradeOutcome::RolledBack:
+        ShowFailure("無法替換 " + path + "，已還原原有檔案。");
+        break;
+    case UpgradeOutcome::NotRestored:
+        // The journal stays: the next start of the wizard puts the rest back.
+        ShowFailure("無法替換檔案，也無法還原 " + path + "。請關閉使用中的程式後，再執行本精靈。");
+        break;
+    }
 }

@@ -58,8 +58,8 @@ protected:
     // (wParam 2), the finished download (wParam 4) or the failed one
     // (wParam 5). Returns 0.
     LRESULT OnDownloadComplete(WPARAM wParam, LPARAM lParam);
-    // Unpacks the package into the installation directory and shows the
-    // outcome; enables the wizard's Next unless an entry failed.
+    // Upgrades the installation from the package, all or nothing (staged,
+    // then committed), and shows the outcome or the failure.
     void ExtractPackage();
     // The end of the page's work: the outcome in the status line and the
     // title, and Next enabled.

@@ -114,6 +114,16 @@ bool CZipArchive::FindEntry(DWORD index, ZipCentralEntry& entry)
     return m_directory.ReadRecord(offset, entry);
 }
 
+bool CZipArchive::GetEntryInfo(DWORD index, std::string& name, std::uint64_t& size)
+{
+    ZipCentralEntry entry;
+    if (!FindEntry(index, entry) || !entry.sizesKnown ||
+        !DecodeZipEntryName(entry.name, (entry.flags & kUtf8Name) != 0, name))
+        return false;
+    size = entry.size;
+    return true;
+}
+
 bool CZipArchive::ExtractFile(DWORD index, const char* directory, DWORD bufferSize)
 {
     ZipCentralEntry entry;

@@ -39,6 +39,10 @@ public:
 
     int GetNoEntries() const;
 
+    // Entry `index`'s name in UTF-8 and its declared uncompressed size;
+    // false when the entry or its name cannot be read.
+    bool GetEntryInfo(DWORD index, std::string& name, std::uint64_t& size);
+
     // Writes entry `index` under `directory` (which must not be empty) at its
     // stored relative path, replacing a file already there only once the new
     // content is complete and verified.  `bufferSize` is the size of each

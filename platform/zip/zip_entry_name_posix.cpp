@@ -1,5 +1,6 @@
 #include "zip_entry_name.h"
 
+#include <cerrno>
 #include <iconv.h>
 
 namespace {
@@ -38,4 +39,33 @@ bool DecodeZipEntryName(const std::string& stored, bool isUtf8, std::string& utf
     out.resize(out.size() - outLeft);
     utf8 = out;
     return true;
+}
+
+std::string ZipEntryNameInCp950(const std::string& utf8)
+{
+    if (IsAscii(utf8))
+        return utf8;
+    iconv_t converter = iconv_open("CP950", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return std::string();
+    std::string big5;
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    while (inLeft > 0) {
+        char buffer[256];
+        char* next = buffer;
+        std::size_t outLeft = sizeof buffer;
+        std::size_t converted = iconv(converter, &in, &inLeft, &next, &outLeft);
+        big5.append(buffer, sizeof buffer - outLeft);
+        if (converted != static_cast<std::size_t>(-1) || errno == E2BIG)
+            continue;
+        // A character Big5 lacks, or broken UTF-8: one '?' for the character.
+        big5 += '?';
+        do {
+            ++in;
+            --inLeft;
+        } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+    }
+    iconv_close(converter);
+    return big5;
 }

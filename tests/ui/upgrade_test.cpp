@@ -17,7 +17,6 @@ using namespace uidriver;
 namespace {
 
 const char kDownloading[] = "正在電傳升級包";
-const char kExtracting[] = "正在解壓升級包";
 const char kDone[] = "升級完成";
 const char kFailed[] = "升級失敗";
 
@@ -416,6 +415,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OutcomeCase{"not_a_zip_archive", false, {}, kFailed, 0}),
     [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
+// A refused entry fails the package before anything is installed: the box,
+// then the failed state.
 TEST_F(Upgrade, RefusedEntryStopsTheUnpacking)
 {
     Scenario scenario("upgrade_refused_entry");
@@ -436,15 +437,15 @@ TEST_F(Upgrade, RefusedEntryStopsTheUnpacking)
     EXPECT_FALSE(box.HasButton(IDCANCEL));
     box.Press(IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !box.IsOpen(); }));
-    ASSERT_TRUE(WaitUntil([&] { return wizard.IsAccepting(); }));
+    ASSERT_TRUE(WaitUntil([&] { return wizard.IsEnabled(IDOK); }));
 
     EXPECT_TRUE(wizard.MessageBoxes().empty()) << "one box only";
-    ExpectPageLocked(wizard, kExtracting);
-    EXPECT_EQ(Bar(wizard), 50);
-    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("a.txt")), "A");
-    EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("b.txt")), "B");
-    EXPECT_FALSE(FileExists(scenario.InstalledFile("d.txt")));
-    EXPECT_FALSE(FileExists(JoinPath(scenario.InstallDir(), "..\\outside.txt")));
+    EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8(kFailed));
+    EXPECT_EQ(Utf8(wizard.Text(IDC_TITLE)), Utf8(kFailed));
+    EXPECT_FALSE(wizard.IsEnabled(IDC_BACK));
+    for (const char* name : {"a.txt", "b.txt", "d.txt", "..\\outside.txt"})
+        EXPECT_FALSE(FileExists(scenario.InstalledFile(name))) << name;
+    EXPECT_TRUE(PressAndReach(wizard, IDOK, Page::Finish));
     EXPECT_TRUE(CancelWizard(wizard));
 }
 

@@ -76,7 +76,11 @@ bool MakeDirectories(const std::string& path)
 
 void RemoveTree(const std::string& path)
 {
+    // Windows deletes no read-only file, and tests leave some behind.
     std::error_code error;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(path, error))
+        std::filesystem::permissions(item.path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, error);
     std::filesystem::remove_all(path, error);
 }
 
@@ -118,6 +122,20 @@ bool RemoveFullDiskLink(const std::string& path)
 {
     return StartUnixProgram("/bin/rm -f \"" + UnixPath(path) + "\"") &&
            WaitUntil([&] { return !CanOpenForWriting(path); });
+}
+
+std::map<std::string, std::string> ReadTree(const std::string& root)
+{
+    std::map<std::string, std::string> tree;
+    std::error_code error;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(root, error)) {
+        std::string relative = item.path().lexically_relative(root).string();
+        if (item.is_directory())
+            tree[relative + "\\"] = "";
+        else
+            tree[relative] = ReadWholeFile(item.path().string());
+    }
+    return tree;
 }
 
 }  // namespace uidriver

@@ -2,6 +2,7 @@
 // the screenshot folder, all inside the build tree, as Windows paths.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace uidriver {
@@ -24,6 +25,9 @@ std::string ReadWholeFile(const std::string& path);  // "" when missing
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 bool MakeDirectories(const std::string& path);
 void RemoveTree(const std::string& path);
+// Everything below `root`: relative path ("\\"-separated) -> bytes; folders
+// end in "\\" and map to "".
+std::map<std::string, std::string> ReadTree(const std::string& root);
 
 // Makes path a Unix symbolic link to /dev/full, where every write fails
 // with a full disk (Wine as root writes even into read-only folders), and

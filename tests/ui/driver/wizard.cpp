@@ -73,10 +73,18 @@ void PrintTo(const WizardState& state, std::ostream* out)
 
 bool Wizard::Launch(unsigned timeoutMs)
 {
+    return Start() && WaitForWindow(timeoutMs);
+}
+
+bool Wizard::Start()
+{
     MakeDirectories(WorkDirectory());
     PrepareDesktopWithoutWindowManager();
-    if (!m_process.Start(m_exePath, "", WorkDirectory()))
-        return false;
+    return m_process.Start(m_exePath, "", WorkDirectory());
+}
+
+bool Wizard::WaitForWindow(unsigned timeoutMs)
+{
     WaitUntil(
         [&] {
             m_window = FindWizardWindow(m_process.Id());

@@ -55,6 +55,10 @@ public:
     // Starts kelvarin.exe (in a directory of its own, not the installation)
     // and waits for its wizard window. False when it did not come.
     bool Launch(unsigned timeoutMs = kDefaultTimeoutMs);
+    // The two halves of Launch, for a start that shows a box before the
+    // wizard: starts the program, and waits for its wizard window.
+    bool Start();
+    bool WaitForWindow(unsigned timeoutMs = kDefaultTimeoutMs);
 
     AppProcess& Process() { return m_process; }
     DWORD ProcessId() const { return m_process.Id(); }

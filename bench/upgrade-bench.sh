@@ -1,0 +1,52 @@
+#!/bin/sh
+# The staged commit against today's in-place extraction, both under Wine
+# (the program's real path), on the 20,000-entry benchmark archive and a
+# 500-entry one, over an installation that already holds every file.
+# Prints a markdown section.
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+win=${BENCH_WIN_BUILD:-$root/build/win}
+work="$win/upgrade-bench"
+runs=3
+mkdir -p "$work"
+
+cmake --build "$win" --target upgrade_bench -j "${JOBS:-2}" >/dev/null
+[ -e "$work/prefix/system.reg" ] || "$root/tools/wine-prefix-init" "$work/prefix" >/dev/null
+trap 'WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true' EXIT
+WINEPREFIX="$work/prefix" wineserver -p 60  # one server for all runs
+
+# archive NAME SCALE: the zip benchmark's tree at SCALE, zipped by Info-ZIP.
+archive() {
+  if [ ! -f "$work/$1.zip" ]; then
+    rm -rf "$work/tree-$1"
+    mkdir -p "$work/tree-$1"
+    python3 "$root/bench/make_zip_bench_tree.py" "$work/tree-$1" "$2"
+    (cd "$work/tree-$1" && zip -q -r "$work/$1.zip" .)
+    rm -rf "$work/tree-$1"
+  fi
+  echo "$work/$1.zip"
+}
+
+echo "## Staged commit against in-place extraction (under Wine)"
+echo
+echo "The upgrade as the wizard now makes it (entries staged in the temp folder, staged files flushed"
+echo "to disk from 16 threads, journal written and flushed, one rename per file and one more per"
+echo "replaced file, backups and staging removed) against today's extraction, which writes every"
+echo "entry over the installation in place. Both run in one Wine process on the build tree's disk,"
+echo "over an installation that already holds every file; medians of $runs runs."
+echo
+echo "| Archive | Entries | Today (ms) | Staged commit (ms) | Ratio |"
+echo "|---|---:|---:|---:|---:|"
+for spec in "small 0.025" "large 1"; do
+  set -- $spec
+  zipfile=$(archive "$1" "$2")
+  rm -rf "$work/run"
+  figures=$("$root/tools/wine-run" "$work/prefix" "$win/bench/upgrade_bench.exe" "Z:$zipfile" "Z:$work/run" "$runs")
+  today=$(echo "$figures" | sed -n 's/^today //p' | tr -d '\r')
+  staged=$(echo "$figures" | sed -n 's/^staged //p' | tr -d '\r')
+  echo "| $(( $(stat -c %s "$zipfile") / 1048576 )) MiB | $(unzip -Z -1 "$zipfile" | wc -l) | $today | $staged |" \
+       "$(awk "BEGIN { printf \"%.2f\", $staged / $today }") |"
+  rm -rf "$work/run"
+done
+echo
+echo "Goal: the staged commit costs at most 1.3 times today's extraction."

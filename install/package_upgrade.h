@@ -1,0 +1,32 @@
+// An upgrade from a downloaded package, all or nothing: the package is
+// checked and staged in the temp folder, then committed as one transaction;
+// any failure leaves the installation as it was.
+#pragma once
+
+#include "platform/files/tree_files.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct UpgradeOutcome {
+    enum Kind {
+        Done,
+        BrokenPackage,  // not opened, an entry refused or broken while staging
+        NoSpace,        // megabytes is what the package declares
+        RolledBack,     // path could not be replaced; the old files are back
+        NotRestored,    // path could not be put back; the journal stays
+    };
+    Kind kind = Done;
+    std::uint64_t megabytes = 0;
+    std::string path;  // relative, UTF-8
+};
+
+// Staging progress: entries done out of all entries.
+using StagingProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+// Upgrades the installation `files` stands for with the package at
+// `packagePath` (a full path), logging to temp\upgrade.log under the title
+// `offer` (code page 950).
+UpgradeOutcome UpgradeFromPackage(TreeFiles& files, const std::string& packagePath, const std::string& offer,
+                                  const StagingProgress& progress);
