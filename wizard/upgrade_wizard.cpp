@@ -5,6 +5,7 @@
 #include "catalogue/select_version_page.h"
 #include "install/progress_page.h"
 #include "resource.h"
+#include "screen_dpi.h"
 #include "settings/upgrade_settings.h"
 #include "win_app.h"
 #include "wizard/about_dlg.h"
@@ -80,6 +81,7 @@ BOOL CUpgradeWizard::OnInitDialog()
             if (page == nullptr)
                 continue;
             page->Create(m_templateIds[index], this);
+            ScalePicturesToScreen(page->m_hWnd);
             page->SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                                SWP_NOZORDER);
         }
