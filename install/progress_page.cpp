@@ -62,6 +62,9 @@ void CProgressPage::StartDownload()
         return;
     }
 
+    if (!HaveUpgradeRights(appPath))
+        return;
+
     m_targetPath = PackageDirectory(appPath);
     CreateDirectoryA(m_targetPath, nullptr);
     m_targetPath = PackageTargetPath(m_targetPath, m_packageUrls[0]);
