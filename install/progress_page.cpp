@@ -63,6 +63,8 @@ void CProgressPage::StartDownload()
         return;
     }
 
+    if (!HaveUpgradeRights(appPath))
+        return;
     PackageCheck check = BuiltInPackageTrust().ExpectedPackageHash(wizard->m_selectedOffer, m_packageSha256);
     if (check == PackageCheck::kRefused) {
         ShowFailure(DownloadFailureText(kCheckFailed, 0, CString()));

@@ -7,6 +7,7 @@
 #include "cstring.h"
 #include "dialog.h"
 #include "install/download_worker.h"
+#include "install/upgrade_rights.h"
 #include "platform/inet/http_download.h"
 #include "resource.h"
 #include "wizard/label_ctrl.h"
@@ -47,6 +48,9 @@ public:
     // Why the download failed; shared with the worker, which may outlive
     // the page.
     std::shared_ptr<DownloadReport> m_downloadReport;
+    // Asked before anything is downloaded whether this copy may write the
+    // installation; none in an elevated copy, which goes on regardless.
+    UpgradeRightsHost* m_pRightsHost = nullptr;
 
 protected:
     static const MessageMap* GetThisMessageMap();
@@ -61,6 +65,10 @@ protected:
     // Upgrades the installation from the package, all or nothing (staged,
     // then committed), and shows the outcome or the failure.
     void ExtractPackage();
+    // TRUE when this copy goes on to download into appPath. Otherwise an
+    // elevated copy did the upgrade and the wizard closes, or the user has
+    // been told that administrator rights are needed (the failed state).
+    BOOL HaveUpgradeRights(const CString& appPath);
     // The end of the page's work: the outcome in the status line and the
     // title, and Next enabled.
     void ShowOutcome(const char* outcome);

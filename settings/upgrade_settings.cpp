@@ -25,6 +25,10 @@ int ParseDownloadTimeout(CString text)
 
 void ReadAppPath(CString& path)
 {
+    if (!AppSettings().m_strFixedAppPath.IsEmpty()) {
+        path = AppSettings().m_strFixedAppPath;
+        return;
+    }
     std::unique_ptr<ProductKey> key = OpenProductKey();
     if (!key)
         return;

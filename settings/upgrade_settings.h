@@ -15,6 +15,10 @@ public:
 
     static constexpr int kDefaultDownloadTimeout = 30;
 
+    // Set in an elevated copy of the wizard: the folder of its own
+    // kelvarin.exe, the only one it installs into, used instead of AppPath.
+    CString m_strFixedAppPath;
+
     // Takes the catalogue URL from the product's INI file, or the default,
     // which is then written back into an existing file that lacks a URL; and
     // the download time-out, which is never written.
@@ -24,7 +28,8 @@ public:
 // The application object's settings; defined by the program (and by tests).
 CUpgradeSettings& AppSettings();
 
-// The installation directory. When the product key cannot be opened the
+// The installation directory: AppSettings().m_strFixedAppPath when set,
+// else the product key's AppPath. When the product key cannot be opened the
 // text is left as passed.
 void ReadAppPath(CString& path);
 

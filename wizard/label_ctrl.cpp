@@ -1,5 +1,7 @@
 #include "label_ctrl.h"
 
+#include "screen_dpi.h"
+
 CLabelCtrl::CLabelCtrl()
     : m_crText(::GetSysColor(COLOR_WINDOWTEXT)), m_hBackBrush(::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE)))
 {
@@ -28,7 +30,7 @@ CLabelCtrl& CLabelCtrl::SetText(const CString& text)
 
 CLabelCtrl& CLabelCtrl::SetFontSize(int size)
 {
-    m_lf.lfHeight = -size;
+    m_lf.lfHeight = -ScaleToScreen(size);
     RebuildFont();
     RedrawNow();
     return *this;

@@ -16,7 +16,8 @@ public:
 
     // Setters return the label, so that calls can be chained.
     CLabelCtrl& SetText(const CString& text);
-    // Character height in pixels; redraws at once.
+    // Character height in pixels at 96 DPI, scaled to the screen's DPI so
+    // that the heading keeps its place on the page; redraws at once.
     CLabelCtrl& SetFontSize(int size);
     // Weight 700 or 400; redraws at once.
     CLabelCtrl& SetFontBold(BOOL bold);

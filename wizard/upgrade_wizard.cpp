@@ -5,6 +5,7 @@
 #include "catalogue/select_version_page.h"
 #include "install/progress_page.h"
 #include "resource.h"
+#include "screen_dpi.h"
 #include "settings/upgrade_settings.h"
 #include "win_app.h"
 #include "wizard/about_dlg.h"
@@ -16,6 +17,8 @@ const char kBackCaption[] = "<< 上一步(&B)";
 const char kNextCaption[] = "下一步(&N) >>";
 const char kFinishCaption[] = "完成";
 const char kCancelCaption[] = "取消(&C)";
+
+const UINT WM_ENTER_PROGRESS_PAGE = WM_APP + 1;
 
 }  // namespace
 
@@ -33,6 +36,7 @@ const MessageMap* CUpgradeWizard::GetThisMessageMap()
                                     MapMessage<&CUpgradeWizard::OnPaint>(WM_PAINT),
                                     MapMessage<&CUpgradeWizard::OnQueryDragIcon>(WM_QUERYDRAGICON),
                                     MapCommand<&CUpgradeWizard::OnBack>(IDC_BACK),
+                                    MapMessage<&CUpgradeWizard::OnEnterProgressPage>(WM_ENTER_PROGRESS_PAGE),
                                 }};
     return &map;
 }
@@ -80,10 +84,11 @@ BOOL CUpgradeWizard::OnInitDialog()
             if (page == nullptr)
                 continue;
             page->Create(m_templateIds[index], this);
+            ScalePicturesToScreen(page->m_hWnd);
             page->SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                                SWP_NOZORDER);
         }
-        SetActivePage(0);
+        SetActivePage(m_bElevatedCopy ? kProgressPage : 0);
     }
 
     SetWindowText(m_strTitle);
@@ -96,7 +101,22 @@ BOOL CUpgradeWizard::OnInitDialog()
     }
     Button(IDCANCEL)->SetWindowText(kCancelCaption);
     Button(IDC_BACK)->EnableWindow(FALSE);
+    if (m_bElevatedCopy)
+        ::PostMessageA(m_hWnd, WM_ENTER_PROGRESS_PAGE, 0, 0);
     return TRUE;
+}
+
+LRESULT CUpgradeWizard::OnEnterProgressPage(WPARAM, LPARAM)
+{
+    EnterProgressPage();
+    return 0;
+}
+
+void CUpgradeWizard::EnterProgressPage()
+{
+    Button(IDC_BACK)->EnableWindow(FALSE);
+    Button(IDOK)->EnableWindow(FALSE);
+    static_cast<CProgressPage*>(GetPage(kProgressPage))->StartDownload();
 }
 
 void CUpgradeWizard::SetActivePage(int index)
@@ -141,6 +161,9 @@ BOOL CUpgradeWizard::CloseRunningProductPrograms()
 
 BOOL CUpgradeWizard::OfferSelected()
 {
+    // The elevated copy was given its offer.
+    if (GetPage(kSelectVersionPage) == nullptr)
+        return TRUE;
     auto* selectPage = static_cast<CSelectVersionPage*>(GetPage(kSelectVersionPage));
     return selectPage->m_listOffers.GetSelectedCount() > 0;
 }
@@ -162,25 +185,40 @@ void CUpgradeWizard::OnOK()
     }
     Button(IDC_BACK)->EnableWindow(TRUE);
     Button(IDOK)->EnableWindow(OfferSelected());
-    if (m_nCurrentPage == kProgressPage) {
-        Button(IDC_BACK)->EnableWindow(FALSE);
-        Button(IDOK)->EnableWindow(FALSE);
-        static_cast<CProgressPage*>(GetPage(kProgressPage))->StartDownload();
-    }
+    if (m_nCurrentPage == kProgressPage)
+        EnterProgressPage();
 }
 
 void CUpgradeWizard::Finish()
 {
     for (int index = 0; index < m_pages.GetSize(); ++index)
-        GetPage(index)->UpdateData(TRUE);
-    if (static_cast<CFinishPage*>(GetPage(kFinishPage))->m_bLaunchProduct) {
-        CString appPath;
-        ReadAppPath(appPath);
-        // By its full path: a bare name would also be looked up on the search
-        // path and could start some other program of that name.
-        if (!appPath.IsEmpty())
-            ::ShellExecuteA(nullptr, nullptr, appPath + "\\dorvane.exe", nullptr, appPath, SW_SHOWDEFAULT);
-    }
+        if (GetPage(index) != nullptr)
+            GetPage(index)->UpdateData(TRUE);
+    BOOL productWanted = static_cast<CFinishPage*>(GetPage(kFinishPage))->m_bLaunchProduct;
+    // An elevated copy would start the product elevated: the first copy,
+    // which waits for it, starts it with the user's own rights.
+    if (m_bElevatedCopy)
+        m_bProductWanted = productWanted;
+    else if (productWanted)
+        StartProduct();
+    DestroyPages();
+    CDialog::OnOK();
+}
+
+void CUpgradeWizard::StartProduct()
+{
+    CString appPath;
+    ReadAppPath(appPath);
+    // By its full path: a bare name would also be looked up on the search
+    // path and could start some other program of that name.
+    if (!appPath.IsEmpty())
+        ::ShellExecuteA(nullptr, nullptr, appPath + "\\dorvane.exe", nullptr, appPath, SW_SHOWDEFAULT);
+}
+
+void CUpgradeWizard::CloseAfterElevatedCopy(BOOL startProduct)
+{
+    if (startProduct)
+        StartProduct();
     DestroyPages();
     CDialog::OnOK();
 }

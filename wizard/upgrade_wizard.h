@@ -28,9 +28,20 @@ public:
 
     BOOL OnInitDialog() override;
 
+    // Closes the wizard once an elevated copy of it has done the upgrade;
+    // with startProduct, this copy starts the product, with the user's own
+    // rights.
+    void CloseAfterElevatedCopy(BOOL startProduct);
+
     CString m_strTitle;
     // The offer chosen on the version selection page, for the download.
     CVersionInfo m_selectedOffer;
+    // Set before DoModal in the elevated copy started by another copy: the
+    // wizard opens on the progress page with m_selectedOffer, has no welcome
+    // and version pages, and at Finish only records whether the product is
+    // wanted, in m_bProductWanted, for the first copy to start it.
+    BOOL m_bElevatedCopy = FALSE;
+    BOOL m_bProductWanted = FALSE;
 
 protected:
     static const MessageMap* GetThisMessageMap();
@@ -49,6 +60,11 @@ private:
     static constexpr int kFinishPage = 3;
 
     void OnBack();
+    // Posted by OnInitDialog in the elevated copy: enters the progress page
+    // once the wizard shows.
+    LRESULT OnEnterProgressPage(WPARAM, LPARAM);
+    void EnterProgressPage();
+    void StartProduct();
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
     HICON OnQueryDragIcon();

@@ -1,5 +1,7 @@
 #include "zip_files.h"
 
+#include "long_path.h"
+
 #include <windows.h>
 
 namespace zipfs {
@@ -52,12 +54,22 @@ void CloseQuietly(void*& handle)
 
 }  // namespace
 
+// Every path the layer builds starts here, so all of them (joined entry
+// names, parent folders, temporary files) are in the long form.
 Path FromCallerPath(const char* path)
 {
     Path wide;
-    if (!Widen(CP_ACP, path, wide))
-        wide.clear();
-    return wide;
+    if (!Widen(CP_ACP, path, wide) || wide.empty())
+        return Path();
+    DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return wide;
+    Path full(length, L'\0');
+    length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    if (length == 0 || length >= full.size())
+        return wide;
+    full.resize(length);
+    return LongPathForm(full);
 }
 
 bool JoinPath(const Path& base, const std::string& relative, Path& joined)

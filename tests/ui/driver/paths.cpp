@@ -12,6 +12,7 @@ namespace uidriver {
 
 std::string KelvarinExePath() { return WindowsPath(UIDRIVER_KELVARIN_EXE); }
 std::string KeyedKelvarinExePath() { return WindowsPath(UIDRIVER_KEYED_KELVARIN_EXE); }
+std::string RightsKelvarinExePath() { return WindowsPath(UIDRIVER_RIGHTS_KELVARIN_EXE); }
 std::string FakeProductExePath() { return WindowsPath(UIDRIVER_FAKE_PRODUCT_EXE); }
 std::string MenuProbeLibraryPath() { return WindowsPath(UIDRIVER_MENU_PROBE_DLL); }
 std::string WorkDirectory() { return WindowsPath(UIDRIVER_WORK_DIR); }

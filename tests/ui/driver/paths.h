@@ -9,6 +9,8 @@ namespace uidriver {
 
 std::string KelvarinExePath();
 std::string KeyedKelvarinExePath();  // built with the test package key (tests/trust)
+// Also keyed; its rights answers come from KELVARIN_TEST_RIGHTS (tests/trust).
+std::string RightsKelvarinExePath();
 std::string FakeProductExePath();
 std::string MenuProbeLibraryPath();
 std::string WorkDirectory();        // parent of the scenarios' installation directories

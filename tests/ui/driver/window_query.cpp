@@ -120,7 +120,8 @@ bool ClickButton(HWND button)
         return false;
     // Sent with a callback rather than posted: the driver goes on once the
     // click's handler has run, so it never sees a transition half done, nor
-    // blocks when the handler opens a modal box (the window is disabled then).
+    // blocks when the handler opens a modal box (the window is disabled then)
+    // or hides the window to wait for another program.
     static ULONG_PTR clicksSent = 0;
     const ULONG_PTR click = ++clicksSent;
     if (!SendMessageCallbackA(button, BM_CLICK, 0, 0, RecordHandledClick, click))
@@ -130,7 +131,7 @@ bool ClickButton(HWND button)
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&message);
-        return lastHandledClick >= click || !IsWindow(root) || !IsWindowEnabled(root);
+        return lastHandledClick >= click || !IsWindow(root) || !IsWindowEnabled(root) || !IsWindowVisible(root);
     });
     return true;
 }

@@ -26,7 +26,7 @@ std::vector<std::string> ControlTexts(HWND window);
 
 // A person can only press what is shown and enabled: false otherwise.
 // Returns when the click has been handled, or has opened a modal box, or
-// has closed the window.
+// has closed or hidden the window.
 bool ClickButton(HWND button);
 
 // Posts a key press to the control of the window that has the keyboard

@@ -97,6 +97,19 @@ bool Wizard::WaitForWindow(unsigned timeoutMs)
     return m_window != nullptr;
 }
 
+bool Wizard::Attach(DWORD processId, unsigned timeoutMs)
+{
+    if (!m_process.Attach(processId))
+        return false;
+    WaitUntil(
+        [&] {
+            m_window = FindWizardWindow(processId);
+            return m_window != nullptr || !m_process.IsRunning();
+        },
+        timeoutMs);
+    return m_window != nullptr;
+}
+
 std::string Wizard::Caption() const
 {
     return WindowText(m_window);

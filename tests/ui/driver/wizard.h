@@ -60,6 +60,10 @@ public:
     bool Start();
     bool WaitForWindow(unsigned timeoutMs = kDefaultTimeoutMs);
 
+    // Drives a kelvarin.exe that is already running (an elevated copy that
+    // another one started) once its wizard window is shown.
+    bool Attach(DWORD processId, unsigned timeoutMs = kDefaultTimeoutMs);
+
     AppProcess& Process() { return m_process; }
     DWORD ProcessId() const { return m_process.Id(); }
     HWND Window() const { return m_window; }
