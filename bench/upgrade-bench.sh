@@ -37,8 +37,8 @@ echo "over an installation that already holds every file; medians of $runs runs.
 echo
 echo "| Archive | Entries | Today (ms) | Staged commit (ms) | Ratio |"
 echo "|---|---:|---:|---:|---:|"
-for archive in "small 0.025" "large 1"; do
-  set -- $archive
+for tree in "small 0.025" "large 1"; do
+  set -- $tree
   zipfile=$(archive "$1" "$2")
   rm -rf "$work/run"
   figures=$("$root/tools/wine-run" "$work/prefix" "$win/bench/upgrade_bench.exe" "Z:$zipfile" "Z:$work/run" "$runs")
