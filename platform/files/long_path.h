@@ -12,3 +12,9 @@
 // not a full path (relative, "C:a", "\a") come back unchanged: the form
 // cannot express them. The caller makes a path full first (GetFullPathName).
 std::wstring LongPathForm(const std::wstring& fullPath);
+
+#ifdef _WIN32
+// path made full (GetFullPathName) and then put in its long form; path as
+// it is when it cannot be made full.
+std::wstring FullLongPath(const std::wstring& path);
+#endif

@@ -1,5 +1,7 @@
 #include "tree_files.h"
 
+#include "long_path.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -67,7 +69,12 @@ bool WriteAndClose(HANDLE file, const std::string& bytes, bool flush)
 
 class Win32TreeFiles : public TreeFiles {
 public:
-    explicit Win32TreeFiles(const std::string& root) : m_root(root), m_wideRoot(Widen(CP_ACP, root)) {}
+    // Every path below the root is built from its long form, so a deep
+    // package tree can be staged and committed.
+    explicit Win32TreeFiles(const std::string& root)
+        : m_root(root), m_wideRoot(FullLongPath(Widen(CP_ACP, root)))
+    {
+    }
 
     std::string FullPath(const std::string& path) const override
     {

@@ -61,15 +61,7 @@ Path FromCallerPath(const char* path)
     Path wide;
     if (!Widen(CP_ACP, path, wide) || wide.empty())
         return Path();
-    DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (length == 0)
-        return wide;
-    Path full(length, L'\0');
-    length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
-    if (length == 0 || length >= full.size())
-        return wide;
-    full.resize(length);
-    return LongPathForm(full);
+    return FullLongPath(wide);
 }
 
 bool JoinPath(const Path& base, const std::string& relative, Path& joined)

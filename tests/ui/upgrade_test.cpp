@@ -396,6 +396,9 @@ TEST_P(UnpackingOutcome, IsShownAndNextLeadsOn)
 
     Wizard wizard;
     ASSERT_TRUE(EnterProgressPage(wizard));
+    if (!test.archive) {
+        ASSERT_TRUE(AnswerFailureBox(wizard, "解壓失敗！"));
+    }
     ASSERT_TRUE(WaitUntil([&] { return wizard.IsEnabled(IDOK); })) << "the upgrade did not end";
     EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8(test.outcome));
     EXPECT_EQ(Utf8(wizard.Text(IDC_TITLE)), Utf8(test.outcome));

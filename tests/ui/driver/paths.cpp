@@ -78,10 +78,15 @@ bool MakeDirectories(const std::string& path)
 void RemoveTree(const std::string& path)
 {
     // Windows deletes no read-only file, and tests leave some behind.
+    // Stepping with an error code, since a tree too deep to walk must not
+    // throw: what can be removed still is.
     std::error_code error;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(path, error))
-        std::filesystem::permissions(item.path(), std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add, error);
+    std::filesystem::recursive_directory_iterator item(path, error);
+    for (; !error && item != std::filesystem::recursive_directory_iterator(); item.increment(error)) {
+        std::error_code ignored;
+        std::filesystem::permissions(item->path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ignored);
+    }
     std::filesystem::remove_all(path, error);
 }
 
