@@ -2,6 +2,7 @@
 // those that the plain form of the same checks gives back.
 #include "fuzz_check.h"
 #include "offer_extra.h"
+#include "signed_offer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,17 +10,6 @@
 #include <string>
 
 namespace {
-
-std::string Hex(const unsigned char* bytes, std::size_t size)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t i = 0; i < size; ++i) {
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 15];
-    }
-    return text;
-}
 
 // Standard base64 with "=" padding.
 std::string Base64(const unsigned char* bytes, std::size_t size)
@@ -51,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const OfferExtra extra = ParseOfferExtra(reinterpret_cast<const char*>(data), size);
     std::string plain;
     if (extra.hasSha256)
-        plain += "sha256=" + Hex(extra.sha256, sizeof extra.sha256);
+        plain += "sha256=" + LowerHex(extra.sha256, sizeof extra.sha256);
     if (extra.hasSignature)
         plain += (plain.empty() ? "sig=" : ";sig=") + Base64(extra.signature, sizeof extra.signature);
     Require(Same(ParseOfferExtra(plain.data(), plain.size()), extra),
