@@ -7,6 +7,7 @@
 #include "install/elevated_request.h"
 #include "install/upgrade_rights.h"
 #include "paths.h"
+#include "trust_fixture.h"
 #include "resources/resource.h"
 #include "text.h"
 #include "ui_steps.h"
@@ -27,15 +28,7 @@ const char kPackageReadme[] = "Bresmont 2.3 build 320, signed\r\n";
 // The signed 2.3/320 offer of tests/trust, its package served by the scenario.
 CVersionInfo SignedOffer(const Scenario& scenario)
 {
-    std::string line = ReadWholeFile(WindowsPath(std::string(TRUST_FIXTURES) + "/signed-offer.txt"));
-    line = line.substr(0, line.find_last_not_of("\r\n") + 1);
-    std::vector<std::string> fields;
-    for (std::size_t start = 0, end; start <= line.size(); start = end + 1) {
-        end = std::min(line.find(',', start), line.size());
-        fields.push_back(line.substr(start, end - start));
-    }
-    EXPECT_EQ(fields.size(), 6u) << line;
-    fields.resize(6);
+    std::vector<std::string> fields = FixtureOfferFields("signed-offer.txt");
     CVersionInfo offer;
     offer.m_nProductID = std::atoi(fields[0].c_str());
     offer.m_strProduct = fields[1].c_str();

@@ -3,6 +3,7 @@
 // and signed offers are made by the maker's tools (tests/trust).
 #include "resources/resource.h"
 #include "paths.h"
+#include "trust_fixture.h"
 #include "text.h"
 #include "ui_steps.h"
 
@@ -24,21 +25,12 @@ using Rows = std::vector<std::vector<std::string>>;
 std::string Offer(const Scenario& scenario, const std::string& fixture, const std::string& version = "",
                   const std::string& build = "", const std::string& urls = "")
 {
-    std::string line = ReadWholeFile(WindowsPath(std::string(TRUST_FIXTURES) + "/" + fixture));
-    EXPECT_FALSE(line.empty()) << fixture;
-    std::vector<std::string> fields;
-    for (std::size_t start = 0, end; start <= line.size(); start = end + 1) {
-        end = std::min(line.find(',', start), line.size());
-        fields.push_back(line.substr(start, end - start));
-    }
-    EXPECT_EQ(fields.size(), 6u) << line;
-    fields.resize(6);
+    std::vector<std::string> fields = FixtureOfferFields(fixture);
     if (!version.empty())
         fields[2] = version;
     if (!build.empty())
         fields[3] = build;
     fields[4] = urls.empty() ? scenario.ServedUrl("package.zip") : urls;
-    fields[5] = fields[5].substr(0, fields[5].find_last_not_of("\r\n") + 1);
     std::string offer = fields[0];
     for (std::size_t i = 1; i < fields.size(); ++i)
         offer += "," + fields[i];
