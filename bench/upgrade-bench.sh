@@ -15,17 +15,7 @@ cmake --build "$win" --target upgrade_bench -j "${JOBS:-2}" >/dev/null
 trap 'WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true' EXIT
 WINEPREFIX="$work/prefix" wineserver -p 60  # one server for all runs
 
-# archive NAME SCALE: the zip benchmark's tree at SCALE, zipped by Info-ZIP.
-archive() {
-  if [ ! -f "$work/$1.zip" ]; then
-    rm -rf "$work/tree-$1"
-    mkdir -p "$work/tree-$1"
-    python3 "$root/bench/make_zip_bench_tree.py" "$work/tree-$1" "$2"
-    (cd "$work/tree-$1" && zip -q -r "$work/$1.zip" .)
-    rm -rf "$work/tree-$1"
-  fi
-  echo "$work/$1.zip"
-}
+. "$root/bench/bench_archive.sh"
 
 echo "## Staged commit against in-place extraction (under Wine)"
 echo

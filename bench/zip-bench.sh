@@ -18,17 +18,7 @@ g++ -std=c++17 -O2 -DNDEBUG -I"$root/platform/zip" -I"$root/platform/text" \
     "$root/bench/zip_extract.cpp" "$build/platform/zip/libzip.a" "$build/platform/text/libtext.a" -lz \
     -o "$work/zip_extract"
 
-# archive NAME SCALE: the benchmark tree at SCALE, zipped by Info-ZIP (deflate).
-archive() {
-  if [ ! -f "$work/$1.zip" ]; then
-    rm -rf "$work/tree-$1"
-    mkdir -p "$work/tree-$1"
-    python3 "$root/bench/make_zip_bench_tree.py" "$work/tree-$1" "$2"
-    (cd "$work/tree-$1" && zip -q -r "$work/$1.zip" .)
-    rm -rf "$work/tree-$1"
-  fi
-  echo "$work/$1.zip"
-}
+. "$root/bench/bench_archive.sh"
 
 median() { echo "$@" | tr ' ' '\n' | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 

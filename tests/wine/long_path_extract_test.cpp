@@ -2,6 +2,7 @@
 // writes every file and folder through its "\\?\" long-path form, relative
 // and "/"-separated installation folders included.
 #include "paths.h"
+#include "wide_file.h"
 #include "zip_archive.h"
 #include "zip_builder.h"
 
@@ -29,17 +30,7 @@ std::wstring Wide(const std::string& text)
 
 std::string ReadLong(const std::string& path)
 {
-    std::wstring wide = L"\\\\?\\" + Wide(path);
-    std::string content;
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<unreadable>";
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        content.append(buffer, read);
-    CloseHandle(file);
-    return content;
+    return ReadWholeFile(L"\\\\?\\" + Wide(path));
 }
 
 struct FolderCase {

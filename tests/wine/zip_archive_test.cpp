@@ -1,6 +1,7 @@
 // The zip layer on Windows: entry names become the right UTF-16 file names,
 // refused names and archives write nothing, and extraction replaces
 // existing files.
+#include "wide_file.h"
 #include "zip_archive.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,6 @@ using Tree = std::map<std::wstring, std::string>;
 std::string Fixture(const char* name)
 {
     return std::string(ZIP_FIXTURE_DIR) + "/crafted/" + name;
-}
-
-std::string ReadWholeFile(const std::wstring& path)
-{
-    std::string content;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<unreadable>";
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        content.append(buffer, read);
-    CloseHandle(file);
-    return content;
 }
 
 // Everything below `root`, listed with the W functions; directories end in "\".
