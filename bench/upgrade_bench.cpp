@@ -1,9 +1,10 @@
 // Today's extraction (every entry written over the installation in place)
 // against the staged commit (UpgradeFromPackage: staged, flushed, journal,
-// renames, clean-up), both under Wine on the same archive, over an
-// installation that already holds an older copy of every file.
+// renames, journal removed), both under Wine on the same archive, over an
+// installation that already holds an older copy of every file; then the
+// removal of the old files, which the wizard makes in the background.
 // Usage: upgrade_bench ARCHIVE WORK_DIRECTORY RUNS
-// Prints "today <median ms>" and "staged <median ms>".
+// Prints "today", "staged" and "removal", each with its median in ms.
 #include "install/package_upgrade.h"
 #include "zip_archive.h"
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     }
     std::vector<double> today;
     std::vector<double> staged;
+    std::vector<double> removal;
     std::unique_ptr<TreeFiles> files = OpenTreeFiles(installation);
     for (int run = 0; run < runs; ++run) {
         Clock::time_point start = Clock::now();
@@ -74,7 +76,10 @@ int main(int argc, char** argv)
             return 1;
         }
         staged.push_back(Since(start));
+        start = Clock::now();
+        RemoveUpgradeWork(*files, outcome);
+        removal.push_back(Since(start));
     }
-    std::printf("today %.0f\nstaged %.0f\n", Median(today), Median(staged));
+    std::printf("today %.0f\nstaged %.0f\nremoval %.0f\n", Median(today), Median(staged), Median(removal));
     return 0;
 }

@@ -53,6 +53,13 @@ void CProgressPage::ExtractPackage()
     switch (outcome.kind) {
     case UpgradeOutcome::Done:
         ShowOutcome("升級完成");
+        // A wizard closed before this ends leaves the rest to the next start.
+        if (!m_workRemoval.joinable()) {
+            m_workRemoval = std::thread([root = std::string(appPath), outcome] {
+                std::unique_ptr<TreeFiles> files = OpenTreeFiles(root);
+                RemoveUpgradeWork(*files, outcome);
+            });
+        }
         break;
     case UpgradeOutcome::BrokenPackage:
         ShowFailure("解壓失敗！");

@@ -23,11 +23,12 @@ bool ReadPlan(CZipArchive& archive, UpgradePlan& plan)
     return MakeUpgradePlan(entries, plan);
 }
 
+// Staged into a fresh folder, so each file is written under its own name.
 bool Stage(CZipArchive& archive, const std::string& folder, const StagingProgress& progress)
 {
     const std::uint64_t total = static_cast<std::uint64_t>(archive.GetNoEntries());
     for (std::uint64_t i = 0; i < total; ++i) {
-        if (!archive.ExtractFile(static_cast<DWORD>(i), folder.c_str(), kExtractBufferSize))
+        if (!archive.ExtractNewFile(static_cast<DWORD>(i), folder.c_str(), kExtractBufferSize))
             return false;
         progress(i + 1, total);
     }
@@ -63,6 +64,7 @@ UpgradeOutcome Staged(TreeFiles& files, CZipArchive& archive, const UpgradePlan&
         for (const JournalFile& file : commit.replaced)
             log.Add("替換 " + DisplayPath(file.target));
         log.Add("升級完成");
+        outcome.workFolders = commit.workFolders;
         break;
     case CommitResult::RolledBack:
         outcome.kind = UpgradeOutcome::RolledBack;
@@ -103,4 +105,10 @@ UpgradeOutcome UpgradeFromPackage(TreeFiles& files, const std::string& packagePa
     }
     log.Write(files);
     return outcome;
+}
+
+void RemoveUpgradeWork(TreeFiles& files, const UpgradeOutcome& outcome)
+{
+    for (const std::string& folder : outcome.workFolders)
+        RemoveTree(files, folder);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct UpgradeOutcome {
     enum Kind {
@@ -20,6 +21,9 @@ struct UpgradeOutcome {
     Kind kind = Done;
     std::uint64_t megabytes = 0;
     std::string path;  // relative, UTF-8
+    // Done: the old files and the emptied staging folder, left in the temp
+    // folder for RemoveUpgradeWork, which the caller runs when it suits it.
+    std::vector<std::string> workFolders;
 };
 
 // Staging progress: entries done out of all entries.
@@ -30,3 +34,7 @@ using StagingProgress = std::function<void(std::uint64_t done, std::uint64_t tot
 // `offer` (code page 950).
 UpgradeOutcome UpgradeFromPackage(TreeFiles& files, const std::string& packagePath, const std::string& offer,
                                   const StagingProgress& progress);
+
+// Removes what a done upgrade left in the temp folder. A file still in use
+// (the wizard's own old program) stays for a later start to remove.
+void RemoveUpgradeWork(TreeFiles& files, const UpgradeOutcome& outcome);

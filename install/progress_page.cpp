@@ -14,6 +14,8 @@ CProgressPage::CProgressPage(CWnd* parent) : CDialog(IDD_PROGRESS_PAGE, parent)
 
 CProgressPage::~CProgressPage()
 {
+    if (m_workRemoval.joinable())
+        m_workRemoval.join();
     TE_CleanupLibrary();
 }
 

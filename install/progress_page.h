@@ -13,6 +13,7 @@
 #include "wizard/label_ctrl.h"
 
 #include <memory>
+#include <thread>
 
 class CProgressPage : public CDialog {
 public:
@@ -51,6 +52,9 @@ public:
     // Asked before anything is downloaded whether this copy may write the
     // installation; none in an elevated copy, which goes on regardless.
     UpgradeRightsHost* m_pRightsHost = nullptr;
+    // Removes a done upgrade's old files while the user reads the outcome;
+    // waited for when the page goes.
+    std::thread m_workRemoval;
 
 protected:
     static const MessageMap* GetThisMessageMap();

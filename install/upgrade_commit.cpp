@@ -3,7 +3,10 @@
 #include "install/upgrade_workspace.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -136,6 +139,43 @@ bool MakeJournal(TreeFiles& files, const UpgradePlan& plan, UpgradeJournal& jour
     return true;
 }
 
+// Puts every staged file in place, an existing target moved aside first;
+// the index of a file that could not be replaced, or the number of files.
+// Each file is on its own (recovery judges it by where its copies are), so
+// several threads may share them; after a failure the others stop at their
+// next file.
+std::size_t ReplaceFiles(TreeFiles& files, const UpgradeJournal& journal, const std::vector<bool>& existed)
+{
+    const std::size_t count = journal.files.size();
+    const std::size_t threads = std::max<std::size_t>(1, std::min(files.MoveThreads(), count));
+    std::atomic<std::size_t> failed(count);
+    std::vector<std::exception_ptr> errors(threads);
+    auto replace = [&](std::size_t first) {
+        try {
+            for (std::size_t i = first; i < count && failed == count; i += threads) {
+                const std::string& target = journal.files[i].target;
+                if ((existed[i] && !files.Move(target, BackupPath(journal, i))) ||
+                    !files.Move(StagedPath(journal, i), target))
+                    failed = i;
+            }
+        } catch (...) {
+            errors[first] = std::current_exception();
+            failed = first;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t first = 1; first < threads; ++first)
+        helpers.emplace_back(replace, first);
+    replace(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
+    return failed;
+}
+
 CommitResult Undo(TreeFiles& files, const UpgradeJournal& journal, std::size_t foldersMade,
                   const std::string& failedPath)
 {
@@ -193,18 +233,25 @@ CommitResult CommitStagedPackage(TreeFiles& files, const UpgradePlan& plan, cons
         if (!files.MakeDirectory(journal.newFolders[i]))
             return Undo(files, journal, i, journal.newFolders[i]);
     }
+    std::string shard;
     for (std::size_t i = 0; i < journal.files.size(); ++i) {
-        const std::string& target = journal.files[i].target;
-        if (existed[i] && !files.Move(target, BackupPath(journal, i)))
-            return Undo(files, journal, allFolders, target);
-        if (!files.Move(StagedPath(journal, i), target))
-            return Undo(files, journal, allFolders, target);
+        if (existed[i] && shard != BackupShard(journal, i)) {
+            shard = BackupShard(journal, i);
+            if (!files.MakeDirectory(shard))
+                return Undo(files, journal, allFolders, journal.files[i].target);
+        }
     }
+    const std::size_t unreplaced = ReplaceFiles(files, journal, existed);
+    if (unreplaced < journal.files.size())
+        return Undo(files, journal, allFolders, journal.files[unreplaced].target);
     if (!files.Append(kUpgradeJournalPath, CommittedRecord(), true))
         return Undo(files, journal, allFolders, kUpgradeJournalPath);
 
-    RemoveCommittedWork(files, journal);
+    // From here on the new installation stands; what is left in the temp
+    // folder is only work to remove, which a later start also does.
+    files.RemoveFile(kUpgradeJournalPath);
     CommitResult result;
+    result.workFolders = {journal.backupFolder, journal.stageFolder};
     for (std::size_t i = 0; i < journal.files.size(); ++i)
         (existed[i] ? result.replaced : result.added).push_back(journal.files[i]);
     return result;

@@ -22,11 +22,15 @@ struct CommitResult {
     std::string unrestoredPath;
     std::vector<JournalFile> replaced;  // targets that existed before (for the log)
     std::vector<JournalFile> added;
+    // Once committed: the work folders left for the caller to remove (the
+    // old files and the emptied staging folder).
+    std::vector<std::string> workFolders;
 };
 
 // Commits the package staged in `stageFolder` (a work folder of the temp
-// folder) according to `plan`. The staging folder is gone afterwards unless
-// the journal stays.
+// folder) according to `plan`. Rolled
+// back, the staging folder is gone unless the journal stays; committed, the
+// journal is gone and the work folders are the caller's to remove.
 CommitResult CommitStagedPackage(TreeFiles& files, const UpgradePlan& plan, const std::string& stageFolder);
 
 // Undoes what the journal's commit did, judging by where the files are, so

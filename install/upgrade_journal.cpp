@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kHeader[] = "kelvarin-upgrade-journal 1";
+const char kHeader[] = "kelvarin-upgrade-journal 2";
 const char kStage[] = "stage";
 const char kBackup[] = "backup";
 const char kFolder[] = "folder";
@@ -74,9 +74,14 @@ std::string StagedPath(const UpgradeJournal& journal, std::size_t index)
     return journal.stageFolder + "/" + journal.files[index].staged;
 }
 
+std::string BackupShard(const UpgradeJournal& journal, std::size_t index)
+{
+    return journal.backupFolder + "/" + std::to_string(index / kBackupsPerShard);
+}
+
 std::string BackupPath(const UpgradeJournal& journal, std::size_t index)
 {
-    return journal.backupFolder + "/" + std::to_string(index);
+    return BackupShard(journal, index) + "/" + std::to_string(index);
 }
 
 std::string FormatJournal(const UpgradeJournal& journal)

@@ -4,6 +4,7 @@
 // path is checked again before use.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,14 @@ struct UpgradeJournal {
     bool committed = false;
 };
 
-// Where file `index` of the journal is staged and where its old version is
-// moved aside.
+// Backups are spread over folders of this many, since making a new name
+// costs time in proportion to the folder's size on some file systems.
+const std::size_t kBackupsPerShard = 256;
+
+// Where file `index` of the journal is staged, the folder its old version is
+// moved aside into, and the old version's name there.
 std::string StagedPath(const UpgradeJournal& journal, std::size_t index);
+std::string BackupShard(const UpgradeJournal& journal, std::size_t index);
 std::string BackupPath(const UpgradeJournal& journal, std::size_t index);
 
 // The plan as journal text (not committed).

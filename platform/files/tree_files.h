@@ -26,6 +26,8 @@ public:
     virtual bool List(const std::string& folder, std::vector<TreeEntry>& entries) = 0;
     // Renames a file or folder within the tree; never replaces what is at `to`.
     virtual bool Move(const std::string& from, const std::string& to) = 0;
+    // How many threads may call Move at once to advantage.
+    virtual std::size_t MoveThreads() const { return 1; }
     virtual bool MakeDirectory(const std::string& path) = 0;
     virtual bool RemoveFolder(const std::string& path) = 0;  // an empty one
     // Deletes a file, also a read-only one.

@@ -126,6 +126,16 @@ bool CZipArchive::GetEntryInfo(DWORD index, std::string& name, std::uint64_t& si
 
 bool CZipArchive::ExtractFile(DWORD index, const char* directory, DWORD bufferSize)
 {
+    return Extract(index, directory, bufferSize, true);
+}
+
+bool CZipArchive::ExtractNewFile(DWORD index, const char* directory, DWORD bufferSize)
+{
+    return Extract(index, directory, bufferSize, false);
+}
+
+bool CZipArchive::Extract(DWORD index, const char* directory, DWORD bufferSize, bool replace)
+{
     ZipCentralEntry entry;
     // An empty directory would mean the current one, wherever that is.
     if (!directory || !*directory || !FindEntry(index, entry) || !entry.sizesKnown)
@@ -150,10 +160,10 @@ bool CZipArchive::ExtractFile(DWORD index, const char* directory, DWORD bufferSi
         m_input.assign(size, 0);
         m_output.assign(size, 0);
     }
-    return WriteEntry(entry, target);
+    return WriteEntry(entry, target, replace);
 }
 
-bool CZipArchive::WriteEntry(const ZipCentralEntry& entry, const zipfs::Path& target)
+bool CZipArchive::WriteEntry(const ZipCentralEntry& entry, const zipfs::Path& target, bool replace)
 {
     // Entry data lies before the central directory; read the local header
     // together with the start of the data (all of it for small entries).
@@ -180,7 +190,7 @@ bool CZipArchive::WriteEntry(const ZipCentralEntry& entry, const zipfs::Path& ta
     // The parent directories are made only when the file cannot be created
     // without them, which keeps the common case to one call.
     zipfs::ReplacementFile out;
-    if (!out.Create(target) && !(zipfs::MakeParentDirectories(target) && out.Create(target)))
+    if (!out.Create(target, replace) && !(zipfs::MakeParentDirectories(target) && out.Create(target, replace)))
         return false;
     std::size_t start = static_cast<std::size_t>(std::min<std::uint64_t>(headerLength, chunk));
     if (!CopyData(entry, entry.localOffset + headerLength, start, buffered, out))

@@ -48,13 +48,18 @@ public:
     // content is complete and verified.  `bufferSize` is the size of each
     // read and write buffer (kept between 4 KiB and 16 MiB).
     bool ExtractFile(DWORD index, const char* directory, DWORD bufferSize);
+    // The same into a folder where the entry's file does not exist yet (a
+    // fresh staging folder): the file is written under its own name, which
+    // saves a rename per file, and an existing file there is refused.
+    bool ExtractNewFile(DWORD index, const char* directory, DWORD bufferSize);
 
 private:
     struct Inflater;
 
     void Close();
     bool FindEntry(DWORD index, ZipCentralEntry& entry);
-    bool WriteEntry(const ZipCentralEntry& entry, const zipfs::Path& target);
+    bool Extract(DWORD index, const char* directory, DWORD bufferSize, bool replace);
+    bool WriteEntry(const ZipCentralEntry& entry, const zipfs::Path& target, bool replace);
     bool CopyData(const ZipCentralEntry& entry, std::uint64_t dataOffset, std::size_t start,
                   std::size_t buffered, zipfs::ReplacementFile& out);
 

@@ -50,7 +50,9 @@ private:
 };
 
 // A new file written under a temporary name beside its target and moved over
-// the target only by Commit, so a failed write never replaces a good file.
+// the target only by Commit, so a failed write never replaces a good file;
+// or, where no file may exist yet, written under the target's own name.
+// Either way a file not committed is deleted.
 class ReplacementFile {
 public:
     ReplacementFile() = default;
@@ -58,10 +60,13 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
     ~ReplacementFile();  // discards an uncommitted file
 
-    // Creates the temporary file in the target's directory, which must exist.
-    bool Create(const Path& target);
+    // Creates the file in the target's directory, which must exist: a
+    // temporary one with `replace`, else the target itself, failing when
+    // something is there.
+    bool Create(const Path& target, bool replace);
     bool Write(const void* data, std::size_t length);
-    // Closes the file and moves it over the target, replacing what is there.
+    // Closes the file and moves a temporary one over the target, replacing
+    // what is there.
     bool Commit();
     void Discard();
 

@@ -115,9 +115,17 @@ ReplacementFile::~ReplacementFile()
     Discard();
 }
 
-bool ReplacementFile::Create(const Path& target)
+bool ReplacementFile::Create(const Path& target, bool replace)
 {
     Discard();
+    if (!replace) {
+        m_fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return false;
+        m_target = target;
+        m_temporary = target;
+        return true;
+    }
     static const std::string process = std::to_string(getpid());
     static unsigned counter = 0;
     Path directory = ParentOf(target);
@@ -157,7 +165,7 @@ bool ReplacementFile::Commit()
 {
     bool closed = close(m_fd) == 0;
     m_fd = -1;
-    if (!closed || rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+    if (!closed || (m_temporary != m_target && rename(m_temporary.c_str(), m_target.c_str()) != 0)) {
         Discard();
         return false;
     }

@@ -157,9 +157,19 @@ ReplacementFile::~ReplacementFile()
     Discard();
 }
 
-bool ReplacementFile::Create(const Path& target)
+bool ReplacementFile::Create(const Path& target, bool replace)
 {
     Discard();
+    if (!replace) {
+        HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        m_handle = handle;
+        m_target = target;
+        m_temporary = target;
+        return true;
+    }
     static unsigned counter = 0;
     Path directory = ParentOf(target);
     if (!directory.empty() && !IsSeparator(directory.back()))
@@ -200,7 +210,8 @@ bool ReplacementFile::Commit()
 {
     bool closed = CloseHandle(m_handle) != 0;
     m_handle = nullptr;
-    if (!closed || !MoveFileExW(m_temporary.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!closed ||
+        (m_temporary != m_target && !MoveFileExW(m_temporary.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING))) {
         Discard();
         return false;
     }

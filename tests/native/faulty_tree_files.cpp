@@ -4,6 +4,7 @@ FaultyTreeFiles::FaultyTreeFiles(const std::string& root) : m_real(OpenTreeFiles
 
 bool FaultyTreeFiles::Proceed(const std::string& what)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     int number = m_count++;
     m_history.push_back(std::to_string(number) + " " + what);
     if (number == crashAt)

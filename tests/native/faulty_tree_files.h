@@ -9,6 +9,7 @@
 #include "platform/files/tree_files.h"
 
 #include <cstdint>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ public:
     std::set<int> failAt;   // operation numbers that fail
     int crashAt = -1;       // the operation number that crashes, or none
     std::uint64_t freeSpace = UINT64_MAX;
+    std::size_t moveThreads = 1;
     int Operations() const { return m_count; }
     // What the operations were, "Move a -> b" and so on, for failure messages.
     const std::vector<std::string>& History() const { return m_history; }
@@ -30,6 +32,7 @@ public:
     FileKind Kind(const std::string& path) override { return m_real->Kind(path); }
     bool List(const std::string& folder, std::vector<TreeEntry>& entries) override;
     bool Move(const std::string& from, const std::string& to) override;
+    std::size_t MoveThreads() const override { return moveThreads; }
     bool MakeDirectory(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     bool RemoveFile(const std::string& path) override;
@@ -44,6 +47,7 @@ private:
     bool Proceed(const std::string& what);
 
     std::unique_ptr<TreeFiles> m_real;
+    std::mutex m_mutex;  // over the numbering, for moves made on several threads
     int m_count = 0;
     std::vector<std::string> m_history;
 };

@@ -33,7 +33,8 @@ TEST(UpgradeJournal, ReadsBackWhatItWrote)
         EXPECT_EQ(read.files[1].target, "docs/manual/說明 1.txt");
         EXPECT_EQ(read.files[0].staged, "README.TXT");
         EXPECT_EQ(read.committed, committed);
-        EXPECT_EQ(BackupPath(read, 1), "temp/upgrade-backup-1/1");
+        EXPECT_EQ(BackupPath(read, 1), "temp/upgrade-backup-1/0/1");
+        EXPECT_EQ(BackupPath(read, 300), "temp/upgrade-backup-1/1/300");
         EXPECT_EQ(StagedPath(read, 0), "temp/upgrade-stage-2/README.TXT");
     }
 }

@@ -86,7 +86,10 @@ Tree TestInstallation::Work() const
 
 UpgradeOutcome TestInstallation::Upgrade(TreeFiles& files) const
 {
-    return UpgradeFromPackage(files, PackagePath(), "Bresmont 2.1 Build305", [](std::uint64_t, std::uint64_t) {});
+    UpgradeOutcome outcome =
+        UpgradeFromPackage(files, PackagePath(), "Bresmont 2.1 Build305", [](std::uint64_t, std::uint64_t) {});
+    RemoveUpgradeWork(files, outcome);
+    return outcome;
 }
 
 int OperationsBeforeTheFirstRename()

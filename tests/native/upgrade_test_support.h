@@ -33,6 +33,7 @@ public:
     // Everything in temp\ but the package and the log.
     Tree Work() const;
 
+    // The upgrade, then the removal of its work, as the wizard makes them.
     UpgradeOutcome Upgrade(TreeFiles& files) const;
 
 private:

@@ -60,46 +60,56 @@ TEST(UpgradeTransaction, ReplacesAddsAndLogsEveryFile)
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
+// Renames made on one thread, and on two (the numbering then varies from
+// run to run, but every step still fails once).
+const std::size_t kMoveThreads[] = {1, 2};
+
 TEST(UpgradeTransaction, FailureAtAnyStepLeavesTheOldInstallation)
 {
     const int steps = OperationsOfAWholeUpgrade();
-    int committed = 0;
-    for (int step = 0; step < steps; ++step) {
-        TestInstallation installation;
-        FaultyTreeFiles files(installation.Root());
-        files.failAt = {step};
-        UpgradeOutcome outcome = installation.Upgrade(files);
-        SCOPED_TRACE("failing " + files.History()[static_cast<std::size_t>(step)]);
-        ASSERT_NE(outcome.kind, UpgradeOutcome::NotRestored);
-        // Only a failed clean-up after the last step leaves the upgrade done.
-        const Tree expected = outcome.kind == UpgradeOutcome::Done ? NewInstallation() : OldInstallation();
-        committed += outcome.kind == UpgradeOutcome::Done;
-        EXPECT_EQ(installation.Installed(), expected) << Lines(files.History());
-        EXPECT_EQ(StartAgain(installation).outcome == RecoveryResult::NotRestored, false);
-        EXPECT_EQ(installation.Installed(), expected);
-        EXPECT_EQ(installation.Work(), Tree{});
+    for (std::size_t threads : kMoveThreads) {
+        int committed = 0;
+        for (int step = 0; step < steps; ++step) {
+            TestInstallation installation;
+            FaultyTreeFiles files(installation.Root());
+            files.moveThreads = threads;
+            files.failAt = {step};
+            UpgradeOutcome outcome = installation.Upgrade(files);
+            SCOPED_TRACE("failing " + files.History()[static_cast<std::size_t>(step)]);
+            ASSERT_NE(outcome.kind, UpgradeOutcome::NotRestored);
+            // Only a failed clean-up after the last step leaves the upgrade done.
+            const Tree expected = outcome.kind == UpgradeOutcome::Done ? NewInstallation() : OldInstallation();
+            committed += outcome.kind == UpgradeOutcome::Done;
+            EXPECT_EQ(installation.Installed(), expected) << Lines(files.History());
+            EXPECT_EQ(StartAgain(installation).outcome == RecoveryResult::NotRestored, false);
+            EXPECT_EQ(installation.Installed(), expected);
+            EXPECT_EQ(installation.Work(), Tree{});
+        }
+        EXPECT_GT(committed, 0);
+        EXPECT_LT(committed, steps);
     }
-    EXPECT_GT(committed, 0);
-    EXPECT_LT(committed, steps);
 }
 
 TEST(UpgradeTransaction, CrashAfterAnyStepIsRecoveredToOldOrNew)
 {
     const int steps = OperationsOfAWholeUpgrade();
-    int recoveredNew = 0;
-    for (int step = 0; step < steps; ++step) {
-        TestInstallation installation;
-        FaultyTreeFiles files(installation.Root());
-        files.crashAt = step;
-        EXPECT_THROW(installation.Upgrade(files), SimulatedCrash);
-        SCOPED_TRACE("crash at " + files.History().back());
-        RecoveryResult recovered = StartAgain(installation);
-        ASSERT_NE(recovered.outcome, RecoveryResult::NotRestored) << recovered.path;
-        recoveredNew += installation.Installed() == NewInstallation();
-        EXPECT_TRUE(IsOldOrNew(installation.Installed())) << Lines(files.History());
-        EXPECT_EQ(installation.Work(), Tree{});
+    for (std::size_t threads : kMoveThreads) {
+        int recoveredNew = 0;
+        for (int step = 0; step < steps; ++step) {
+            TestInstallation installation;
+            FaultyTreeFiles files(installation.Root());
+            files.moveThreads = threads;
+            files.crashAt = step;
+            EXPECT_THROW(installation.Upgrade(files), SimulatedCrash);
+            SCOPED_TRACE("crash at " + files.History().back());
+            RecoveryResult recovered = StartAgain(installation);
+            ASSERT_NE(recovered.outcome, RecoveryResult::NotRestored) << recovered.path;
+            recoveredNew += installation.Installed() == NewInstallation();
+            EXPECT_TRUE(IsOldOrNew(installation.Installed())) << Lines(files.History());
+            EXPECT_EQ(installation.Work(), Tree{});
+        }
+        EXPECT_GT(recoveredNew, 0);
     }
-    EXPECT_GT(recoveredNew, 0);
 }
 
 // Recovery itself may be cut short by another crash; the start after that

@@ -18,22 +18,32 @@ std::string CraftedPath(const char* name)
 // Archives whose entries all fail except the last, "ok.txt".
 class FailingEntriesTest : public testing::TestWithParam<const char*> {};
 
+// Both ways of writing: through a temporary file, and under the file's own
+// name in a fresh folder.
+bool Extract(CZipArchive& archive, int index, const std::string& directory, bool newFile)
+{
+    return newFile ? archive.ExtractNewFile(static_cast<DWORD>(index), directory.c_str(), kBufferSize)
+                   : archive.ExtractFile(static_cast<DWORD>(index), directory.c_str(), kBufferSize);
+}
+
 TEST_P(FailingEntriesTest, FailAndWriteNothing)
 {
-    ScratchDirectory root;
-    const std::string out = root / "out";
-    std::filesystem::create_directory(out);
-    CZipArchive archive;
-    archive.Open(CraftedPath(GetParam()).c_str(), 0, 0);
-    const int last = archive.GetNoEntries() - 1;
-    ASSERT_GT(last, 0);
-    for (int i = 0; i < last; ++i)
-        EXPECT_FALSE(archive.ExtractFile(static_cast<DWORD>(i), out.c_str(), kBufferSize)) << "entry " << i;
-    EXPECT_TRUE(archive.ExtractFile(static_cast<DWORD>(last), out.c_str(), kBufferSize));
+    for (bool newFile : {false, true}) {
+        ScratchDirectory root;
+        const std::string out = root / "out";
+        std::filesystem::create_directory(out);
+        CZipArchive archive;
+        archive.Open(CraftedPath(GetParam()).c_str(), 0, 0);
+        const int last = archive.GetNoEntries() - 1;
+        ASSERT_GT(last, 0);
+        for (int i = 0; i < last; ++i)
+            EXPECT_FALSE(Extract(archive, i, out, newFile)) << "entry " << i << (newFile ? " as a new file" : "");
+        EXPECT_TRUE(Extract(archive, last, out, newFile));
 
-    using Tree = std::map<std::string, std::string>;
-    EXPECT_EQ(ReadTree(root.Path()), (Tree{{"out/", ""}, {"out/ok.txt", "ok\n"}}));
-    EXPECT_FALSE(std::filesystem::exists("/kelvarin-zip-evil.txt"));
+        using Tree = std::map<std::string, std::string>;
+        EXPECT_EQ(ReadTree(root.Path()), (Tree{{"out/", ""}, {"out/ok.txt", "ok\n"}}));
+        EXPECT_FALSE(std::filesystem::exists("/kelvarin-zip-evil.txt"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, FailingEntriesTest,
@@ -153,6 +163,17 @@ TEST_P(ReplacementTest, ReplacesAnExistingFileOnlyWithAVerifiedOne)
     EXPECT_EQ(archive.ExtractFile(0, out.Path().c_str(), kBufferSize), GetParam().extracted);
     using Tree = std::map<std::string, std::string>;
     EXPECT_EQ(ReadTree(out.Path()), (Tree{{"keep.txt", GetParam().content}}));
+}
+
+TEST(ZipArchive, NewFileNeverReplacesAnExistingOne)
+{
+    ScratchDirectory out;
+    WriteWholeFile(out / "keep.txt", "good\n");
+    CZipArchive archive;
+    archive.Open(CraftedPath("replace.zip").c_str(), 0, 0);
+    EXPECT_FALSE(archive.ExtractNewFile(0, out.Path().c_str(), kBufferSize));
+    using Tree = std::map<std::string, std::string>;
+    EXPECT_EQ(ReadTree(out.Path()), (Tree{{"keep.txt", "good\n"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReplacementTest,

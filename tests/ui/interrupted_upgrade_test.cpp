@@ -66,12 +66,14 @@ Tree Installed(const Scenario& scenario)
     return installed;
 }
 
-int EntryCount(const std::string& folder)
+// Files anywhere under `folder`.
+int FileCount(const std::string& folder)
 {
     std::error_code error;
     int count = 0;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        ++count;
+    for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        count += entry->is_regular_file(error);
     return count;
 }
 
@@ -151,7 +153,7 @@ TEST(InterruptedUpgrade, EveryKillDuringTheCommitEndsInTheOldOrTheNewInstallatio
             ASSERT_TRUE(StartCommit(wizard, run));
             const std::string backups = run.scenario.InstalledFile("temp\\upgrade-backup-1");
             if (movedAside <= kFiles)
-                WaitUntil([&] { return EntryCount(backups) >= movedAside; }, 300000);
+                WaitUntil([&] { return FileCount(backups) >= movedAside; }, 300000);
             else
                 WaitUntil([&] { return !FileExists(run.Journal()); }, 300000);
             wizard.Process().Kill();

@@ -8,6 +8,7 @@
 #include "resources/resource.h"
 #include "text.h"
 #include "ui_steps.h"
+#include "wait.h"
 #include "zip_builder.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ std::vector<std::string> UpgradeByTheEngine(const std::string& directory, int cr
     FaultyTreeFiles files(directory);
     files.crashAt = crashAt;
     try {
-        UpgradeFromPackage(files, package, "test", [](std::uint64_t, std::uint64_t) {});
+        RemoveUpgradeWork(files, UpgradeFromPackage(files, package, "test", [](std::uint64_t, std::uint64_t) {}));
     } catch (const SimulatedCrash&) {
         EXPECT_NE(crashAt, -1);
     }
@@ -233,7 +234,8 @@ TEST_F(Transaction, ReadOnlyTargetIsReplaced)
     EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8("升級完成"));
     EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("b.txt")), "2.1 b");
     EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("new\\d.txt")), "2.1 d");
-    EXPECT_EQ(Work(scenario), Tree{}) << "the read-only backup is deleted too";
+    // The old files go in the background while the outcome shows.
+    EXPECT_TRUE(WaitUntil([&] { return Work(scenario).empty(); })) << "the read-only backup is deleted too";
 }
 
 // Interrupted after the read-only file was moved aside: the backup keeps
@@ -244,7 +246,7 @@ TEST_F(Transaction, ReadOnlyFileMovedAsideKeepsItsAttribute)
     Install(scenario.InstallDir(), kOldFiles);
     ASSERT_TRUE(SetFileAttributesA(scenario.InstalledFile("a.txt").c_str(), FILE_ATTRIBUTE_READONLY));
     CrashDuringUpgrade(scenario, RenameNumber(1));  // a.txt moved aside, the new one not yet in place
-    const DWORD backup = GetFileAttributesA(scenario.InstalledFile("temp\\upgrade-backup-1\\0").c_str());
+    const DWORD backup = GetFileAttributesA(scenario.InstalledFile("temp\\upgrade-backup-1\\0\\0").c_str());
     ASSERT_NE(backup, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(backup & FILE_ATTRIBUTE_READONLY);
 
