@@ -8,7 +8,6 @@
 #include "resources/resource.h"
 #include "text.h"
 #include "ui_steps.h"
-#include "wait.h"
 #include "zip_builder.h"
 
 #include <gtest/gtest.h>
@@ -234,8 +233,13 @@ TEST_F(Transaction, ReadOnlyTargetIsReplaced)
     EXPECT_EQ(Utf8(wizard.Text(IDC_STATUS)), Utf8("升級完成"));
     EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("b.txt")), "2.1 b");
     EXPECT_EQ(ReadWholeFile(scenario.InstalledFile("new\\d.txt")), "2.1 d");
-    // The old files go in the background while the outcome shows.
-    EXPECT_TRUE(WaitUntil([&] { return Work(scenario).empty(); })) << "the read-only backup is deleted too";
+    // The old files go in the background while the outcome shows, and the
+    // wizard waits for that before it ends.
+    ASSERT_TRUE(PressAndReach(wizard, IDOK, Page::Finish));
+    ASSERT_TRUE(wizard.Click(IDC_LAUNCH_PRODUCT));
+    ASSERT_TRUE(wizard.Click(IDOK));
+    ASSERT_TRUE(wizard.WaitForExit());
+    EXPECT_EQ(Work(scenario), Tree{}) << "the read-only backup is deleted too";
 }
 
 // Interrupted after the read-only file was moved aside: the backup keeps
