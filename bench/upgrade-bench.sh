@@ -19,14 +19,17 @@ WINEPREFIX="$work/prefix" wineserver -p 60  # one server for all runs
 
 echo "## Staged commit against in-place extraction (under Wine)"
 echo
-echo "The upgrade as the wizard now makes it (entries staged in the temp folder, staged files flushed"
-echo "to disk from 16 threads, journal written and flushed, one rename per file and one more per"
-echo "replaced file, backups and staging removed) against today's extraction, which writes every"
-echo "entry over the installation in place. Both run in one Wine process on the build tree's disk,"
-echo "over an installation that already holds every file; medians of $runs runs."
+echo "The upgrade as the wizard now makes it against today's extraction, which writes every entry"
+echo "over the installation in place (a temporary file, then a rename over the old one). The staged"
+echo "commit: entries written under their own names into a fresh staging folder, staged files flushed"
+echo "to disk from 8 threads, journal written and flushed, every old file moved aside and every new"
+echo "one moved into place (two threads), journal removed: the time until the wizard shows its"
+echo "outcome. The old files and the emptied staging folder are then removed while the outcome shows;"
+echo "that time is apart. Both run in one Wine process on the build tree's disk, over an installation"
+echo "that already holds every file; medians of $runs runs."
 echo
-echo "| Archive | Entries | Today (ms) | Staged commit (ms) | Ratio |"
-echo "|---|---:|---:|---:|---:|"
+echo "| Archive | Entries | Today (ms) | Staged commit (ms) | Ratio | Removal afterwards (ms) |"
+echo "|---|---:|---:|---:|---:|---:|"
 for tree in "small 0.025" "large 1"; do
   set -- $tree
   zipfile=$(archive "$1" "$2")
@@ -34,8 +37,9 @@ for tree in "small 0.025" "large 1"; do
   figures=$("$root/tools/wine-run" "$work/prefix" "$win/bench/upgrade_bench.exe" "Z:$zipfile" "Z:$work/run" "$runs")
   today=$(echo "$figures" | sed -n 's/^today //p' | tr -d '\r')
   staged=$(echo "$figures" | sed -n 's/^staged //p' | tr -d '\r')
+  removal=$(echo "$figures" | sed -n 's/^removal //p' | tr -d '\r')
   echo "| $(( $(stat -c %s "$zipfile") / 1048576 )) MiB | $(unzip -Z -1 "$zipfile" | wc -l) | $today | $staged |" \
-       "$(awk "BEGIN { printf \"%.2f\", $staged / $today }") |"
+       "$(awk "BEGIN { printf \"%.2f\", $staged / $today }") | $removal |"
   rm -rf "$work/run"
 done
 echo

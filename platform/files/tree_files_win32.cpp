@@ -31,7 +31,7 @@ std::string Utf8(const wchar_t* wide)
     return text;
 }
 
-const std::size_t kFlushThreads = 16;
+const std::size_t kFlushThreads = 8;
 
 bool FlushFile(const std::wstring& path)
 {
