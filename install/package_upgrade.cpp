@@ -1,5 +1,6 @@
 #include "package_upgrade.h"
 
+#include "install/package_staging.h"
 #include "install/upgrade_commit.h"
 #include "install/upgrade_log.h"
 #include "install/upgrade_plan.h"
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace {
-
-// The zip layer's buffer size for each read and write, as before staging.
-const DWORD kExtractBufferSize = 65535;
 
 bool ReadPlan(CZipArchive& archive, UpgradePlan& plan)
 {
@@ -23,20 +21,8 @@ bool ReadPlan(CZipArchive& archive, UpgradePlan& plan)
     return MakeUpgradePlan(entries, plan);
 }
 
-// Staged into a fresh folder, so each file is written under its own name.
-bool Stage(CZipArchive& archive, const std::string& folder, const StagingProgress& progress)
-{
-    const std::uint64_t total = static_cast<std::uint64_t>(archive.GetNoEntries());
-    for (std::uint64_t i = 0; i < total; ++i) {
-        if (!archive.ExtractNewFile(static_cast<DWORD>(i), folder.c_str(), kExtractBufferSize))
-            return false;
-        progress(i + 1, total);
-    }
-    return true;
-}
-
-UpgradeOutcome Staged(TreeFiles& files, CZipArchive& archive, const UpgradePlan& plan, UpgradeLog& log,
-                      const StagingProgress& progress)
+UpgradeOutcome Staged(TreeFiles& files, const std::string& packagePath, CZipArchive& archive,
+                      const UpgradePlan& plan, UpgradeLog& log, const StagingProgress& progress)
 {
     UpgradeOutcome outcome;
     std::uint64_t freeBytes = 0;
@@ -48,7 +34,7 @@ UpgradeOutcome Staged(TreeFiles& files, CZipArchive& archive, const UpgradePlan&
     }
     std::string stageFolder;
     if (!MakeFreshFolder(files, kStageFolderPrefix, stageFolder) ||
-        !Stage(archive, files.FullPath(stageFolder), progress)) {
+        !StagePackage(packagePath, archive, files.FullPath(stageFolder), progress)) {
         if (!stageFolder.empty())
             RemoveTree(files, stageFolder);
         outcome.kind = UpgradeOutcome::BrokenPackage;
@@ -98,7 +84,7 @@ UpgradeOutcome UpgradeFromPackage(TreeFiles& files, const std::string& packagePa
         opened = false;
     }
     if (opened && ReadPlan(archive, plan)) {
-        outcome = Staged(files, archive, plan, log, progress);
+        outcome = Staged(files, packagePath, archive, plan, log, progress);
     } else {
         outcome.kind = UpgradeOutcome::BrokenPackage;
         log.Add("解壓失敗，未做任何變更");

@@ -3,10 +3,10 @@
 // any failure leaves the installation as it was.
 #pragma once
 
+#include "install/package_staging.h"
 #include "platform/files/tree_files.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +25,6 @@ struct UpgradeOutcome {
     // folder for RemoveUpgradeWork, which the caller runs when it suits it.
     std::vector<std::string> workFolders;
 };
-
-// Staging progress: entries done out of all entries.
-using StagingProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
 // Upgrades the installation `files` stands for with the package at
 // `packagePath` (a full path), logging to temp\upgrade.log under the title

@@ -5,7 +5,9 @@
 #include "install/upgrade_workspace.h"
 #include "upgrade_test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -292,6 +294,39 @@ TEST(UpgradeTransaction, StartRemovesWorkFoldersNoJournalNames)
     EXPECT_EQ(StartAgain(installation).outcome, RecoveryResult::NothingToDo);
     EXPECT_EQ(installation.Work(), (Tree{{"upgrade-stage-x/", ""}, {"upgrade-stage-x/keep.txt", "not ours"}}));
     EXPECT_EQ(installation.Installed(), OldInstallation());
+}
+
+// Staging shares the entries between two threads; the progress bar
+// belongs to the caller's thread, so only that one reports, never going
+// back, up to every entry.
+TEST(PackageStaging, ReportsOnTheCallingThreadUpToEveryEntry)
+{
+    std::vector<uidriver::ZipEntry> entries;
+    Tree expected;
+    for (int i = 0; i < 41; ++i) {
+        std::string name = "d" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".txt";
+        entries.push_back({name, std::string(static_cast<std::size_t>(i) * 97, 'a' + i % 26)});
+        expected["d" + std::to_string(i % 3) + "/"] = "";
+        expected[name] = entries.back().bytes;
+    }
+    ScratchDirectory root;
+    WriteWholeFile(root / "package.zip", uidriver::StoredZip(entries));
+    CZipArchive archive;
+    archive.Open((root / "package.zip").c_str(), CZipArchive::zipOpenReadOnly, 0);
+
+    std::vector<std::uint64_t> reported;
+    bool elsewhere = false;
+    const std::thread::id caller = std::this_thread::get_id();
+    EXPECT_TRUE(StagePackage(root / "package.zip", archive, root / "stage", [&](std::uint64_t done, std::uint64_t total) {
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        EXPECT_EQ(total, entries.size());
+        reported.push_back(done);
+    }));
+    EXPECT_FALSE(elsewhere);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_EQ(reported.back(), entries.size());
+    EXPECT_EQ(ReadTree(root / "stage"), expected);
 }
 
 }  // namespace
