@@ -1,6 +1,7 @@
 #include "package_staging.h"
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -46,16 +47,23 @@ bool StagePackage(const std::string& packagePath, CZipArchive& archive, const st
 
     std::thread helper;
     if (shared) {
-        helper = std::thread([&] {
-            try {
-                stageFrom(second, 1, [] {});
-            } catch (...) {
-                failed = true;
-            }
-        });
+        try {
+            helper = std::thread([&] {
+                try {
+                    stageFrom(second, 1, [] {});
+                } catch (...) {
+                    failed = true;
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to spare: its share is done below.
+        }
     }
+    auto report = [&] { progress(done, total); };
     try {
-        stageFrom(archive, 0, [&] { progress(done, total); });
+        stageFrom(archive, 0, report);
+        if (shared && !helper.joinable())
+            stageFrom(second, 1, report);
     } catch (...) {
         failed = true;
         if (helper.joinable())

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <map>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -163,10 +164,19 @@ std::size_t ReplaceFiles(TreeFiles& files, const UpgradeJournal& journal, const 
             failed = first;
         }
     };
+    // A share whose thread cannot be started is done here afterwards.
     std::vector<std::thread> helpers;
-    for (std::size_t first = 1; first < threads; ++first)
-        helpers.emplace_back(replace, first);
+    std::vector<std::size_t> unstarted;
+    for (std::size_t first = 1; first < threads; ++first) {
+        try {
+            helpers.emplace_back(replace, first);
+        } catch (const std::system_error&) {
+            unstarted.push_back(first);
+        }
+    }
     replace(0);
+    for (std::size_t first : unstarted)
+        replace(first);
     for (std::thread& helper : helpers)
         helper.join();
     for (const std::exception_ptr& error : errors) {
