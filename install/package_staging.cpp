@@ -1,8 +1,8 @@
 #include "package_staging.h"
 
+#include "work_shares.h"
+
 #include <atomic>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -30,48 +30,27 @@ bool StagePackage(const std::string& packagePath, CZipArchive& archive, const st
 {
     const std::uint64_t total = static_cast<std::uint64_t>(archive.GetNoEntries());
     CZipArchive second;
-    const bool shared = total > 1 && OpenAgain(second, packagePath);
-    const std::uint64_t stride = shared ? 2 : 1;
+    const std::uint64_t readers = total > 1 && OpenAgain(second, packagePath) ? 2 : 1;
     std::atomic<std::uint64_t> done(0);
     std::atomic<bool> failed(false);
-    auto stageFrom = [&](CZipArchive& reader, std::uint64_t first, const std::function<void()>& report) {
-        for (std::uint64_t i = first; i < total && !failed; i += stride) {
-            if (!reader.ExtractNewFile(static_cast<DWORD>(i), folder.c_str(), kExtractBufferSize)) {
-                failed = true;
-                return;
-            }
-            ++done;
-            report();
-        }
-    };
-
-    std::thread helper;
-    if (shared) {
+    RunShares(readers, [&](std::size_t share) {
+        CZipArchive& reader = share == 0 ? archive : second;
         try {
-            helper = std::thread([&] {
-                try {
-                    stageFrom(second, 1, [] {});
-                } catch (...) {
+            for (std::uint64_t i = share; i < total && !failed; i += readers) {
+                if (!reader.ExtractNewFile(static_cast<DWORD>(i), folder.c_str(), kExtractBufferSize)) {
                     failed = true;
+                    return;
                 }
-            });
-        } catch (const std::system_error&) {
-            // No thread to spare: its share is done below.
+                ++done;
+                // Share 0 runs on the calling thread, which owns the progress bar.
+                if (share == 0)
+                    progress(done, total);
+            }
+        } catch (...) {
+            failed = true;
+            throw;
         }
-    }
-    auto report = [&] { progress(done, total); };
-    try {
-        stageFrom(archive, 0, report);
-        if (shared && !helper.joinable())
-            stageFrom(second, 1, report);
-    } catch (...) {
-        failed = true;
-        if (helper.joinable())
-            helper.join();
-        throw;
-    }
-    if (helper.joinable())
-        helper.join();
+    });
     if (!failed)
         progress(total, total);
     return !failed;

@@ -1,13 +1,11 @@
 #include "upgrade_commit.h"
 
 #include "install/upgrade_workspace.h"
+#include "work_shares.h"
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <map>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -150,39 +148,19 @@ std::size_t ReplaceFiles(TreeFiles& files, const UpgradeJournal& journal, const 
     const std::size_t count = journal.files.size();
     const std::size_t threads = std::max<std::size_t>(1, std::min(files.MoveThreads(), count));
     std::atomic<std::size_t> failed(count);
-    std::vector<std::exception_ptr> errors(threads);
-    auto replace = [&](std::size_t first) {
+    RunShares(threads, [&](std::size_t share) {
         try {
-            for (std::size_t i = first; i < count && failed == count; i += threads) {
+            for (std::size_t i = share; i < count && failed == count; i += threads) {
                 const std::string& target = journal.files[i].target;
                 if ((existed[i] && !files.Move(target, BackupPath(journal, i))) ||
                     !files.Move(StagedPath(journal, i), target))
                     failed = i;
             }
         } catch (...) {
-            errors[first] = std::current_exception();
-            failed = first;
+            failed = share;
+            throw;
         }
-    };
-    // A share whose thread cannot be started is done here afterwards.
-    std::vector<std::thread> helpers;
-    std::vector<std::size_t> unstarted;
-    for (std::size_t first = 1; first < threads; ++first) {
-        try {
-            helpers.emplace_back(replace, first);
-        } catch (const std::system_error&) {
-            unstarted.push_back(first);
-        }
-    }
-    replace(0);
-    for (std::size_t first : unstarted)
-        replace(first);
-    for (std::thread& helper : helpers)
-        helper.join();
-    for (const std::exception_ptr& error : errors) {
-        if (error)
-            std::rethrow_exception(error);
-    }
+    });
     return failed;
 }
 

@@ -1,10 +1,10 @@
 #include "tree_files.h"
 
 #include "long_path.h"
+#include "work_shares.h"
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <windows.h>
 
 namespace {
@@ -165,17 +165,12 @@ public:
     {
         const std::size_t threadCount = std::min<std::size_t>(kFlushThreads, paths.size() / 16 + 1);
         std::atomic<std::size_t> firstFailed(paths.size());
-        std::vector<std::thread> threads;
-        for (std::size_t start = 0; start < threadCount; ++start) {
-            threads.emplace_back([&, start] {
-                for (std::size_t i = start; i < paths.size() && firstFailed == paths.size(); i += threadCount) {
-                    if (!FlushFile(Wide(paths[i])))
-                        firstFailed = i;
-                }
-            });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
+        RunShares(threadCount, [&](std::size_t start) {
+            for (std::size_t i = start; i < paths.size() && firstFailed == paths.size(); i += threadCount) {
+                if (!FlushFile(Wide(paths[i])))
+                    firstFailed = i;
+            }
+        });
         failed = firstFailed;
         return failed == paths.size();
     }
