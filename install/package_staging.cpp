@@ -51,7 +51,8 @@ bool StagePackage(const std::string& packagePath, CZipArchive& archive, const st
             throw;
         }
     });
-    if (!failed)
+    // The helper's last entries, which share 0 did not see done.
+    if (!failed && readers > 1)
         progress(total, total);
     return !failed;
 }

@@ -329,4 +329,16 @@ TEST(PackageStaging, ReportsOnTheCallingThreadUpToEveryEntry)
     EXPECT_EQ(ReadTree(root / "stage"), expected);
 }
 
+TEST(PackageStaging, PackageWithoutEntriesReportsNothing)
+{
+    ScratchDirectory root;
+    WriteWholeFile(root / "package.zip", uidriver::StoredZip({}));
+    CZipArchive archive;
+    archive.Open((root / "package.zip").c_str(), CZipArchive::zipOpenReadOnly, 0);
+    int reports = 0;
+    EXPECT_TRUE(StagePackage(root / "package.zip", archive, root / "stage",
+                             [&](std::uint64_t, std::uint64_t) { ++reports; }));
+    EXPECT_EQ(reports, 0);
+}
+
 }  // namespace
