@@ -10,6 +10,8 @@
 #include "settings/upgrade_settings.h"
 #include "wizard/upgrade_wizard.h"
 
+#include <system_error>
+
 LRESULT CProgressPage::OnDownloadComplete(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == kDownloadProgressNotice) {
@@ -53,12 +55,16 @@ void CProgressPage::ExtractPackage()
     switch (outcome.kind) {
     case UpgradeOutcome::Done:
         ShowOutcome("升級完成");
-        // A wizard closed before this ends leaves the rest to the next start.
+        // What a wizard closed before this ends, or one with no thread to
+        // spare, leaves is removed by the next start.
         if (!m_workRemoval.joinable()) {
-            m_workRemoval = std::thread([root = std::string(appPath), outcome] {
-                std::unique_ptr<TreeFiles> files = OpenTreeFiles(root);
-                RemoveUpgradeWork(*files, outcome);
-            });
+            try {
+                m_workRemoval = std::thread([root = std::string(appPath), outcome] {
+                    std::unique_ptr<TreeFiles> files = OpenTreeFiles(root);
+                    RemoveUpgradeWork(*files, outcome);
+                });
+            } catch (const std::system_error&) {
+            }
         }
         break;
     case UpgradeOutcome::BrokenPackage:
