@@ -1,9 +1,9 @@
 // Today's extraction (every entry written over the installation in place)
 // against the staged commit (UpgradeFromPackage: staged, flushed, journal,
 // renames, journal removed), both under Wine on the same archive, over an
-// installation that already holds every file (extracted from the same archive,
-// so every one is replaced); then the
-// removal of the old files, which the wizard makes in the background.
+// installation that already holds every file (extracted from the same
+// archive, so every one is replaced); then the removal of the old files,
+// which the wizard makes in the background.
 // Usage: upgrade_bench ARCHIVE WORK_DIRECTORY RUNS
 // Prints "today", "staged" and "removal", each with its median in ms.
 #include "install/package_upgrade.h"
