@@ -35,9 +35,10 @@ bool StagePackage(const std::string& packagePath, CZipArchive& archive, const st
     std::atomic<bool> failed(false);
     RunShares(readers, [&](std::size_t share) {
         CZipArchive& reader = share == 0 ? archive : second;
+        zipfs::FlushBatch written;
         try {
             for (std::uint64_t i = share; i < total && !failed; i += readers) {
-                if (!reader.ExtractNewFile(static_cast<DWORD>(i), folder.c_str(), kExtractBufferSize)) {
+                if (!reader.ExtractNewFile(static_cast<DWORD>(i), folder.c_str(), kExtractBufferSize, written)) {
                     failed = true;
                     return;
                 }
@@ -46,6 +47,8 @@ bool StagePackage(const std::string& packagePath, CZipArchive& archive, const st
                 if (share == 0)
                     progress(done, total);
             }
+            if (!failed && !written.Flush())
+                failed = true;
         } catch (...) {
             failed = true;
             throw;

@@ -203,15 +203,9 @@ CommitResult CommitStagedPackage(TreeFiles& files, const UpgradePlan& plan, cons
     if (!MakeJournal(files, plan, journal, existed, failed))
         return Refuse(files, journal, failed);
 
-    // One flush of everything the renames will rely on: the staged data,
-    // then the journal. The renames themselves are not flushed one by one;
+    // The journal is on the disk before the first rename, as the staged
+    // data already is. The renames themselves are not flushed one by one;
     // recovery finds out from where the files are how far they got.
-    std::vector<std::string> staged;
-    for (std::size_t i = 0; i < journal.files.size(); ++i)
-        staged.push_back(StagedPath(journal, i));
-    std::size_t unflushed = 0;
-    if (!files.FlushFiles(staged, unflushed))
-        return Refuse(files, journal, journal.files[unflushed].target);
     if (files.Kind(kUpgradeJournalPath) != FileKind::Missing ||
         !files.WriteDurably(kUpgradeJournalPath, FormatJournal(journal)))
         return Refuse(files, journal, kUpgradeJournalPath);

@@ -32,9 +32,6 @@ public:
     virtual bool RemoveFolder(const std::string& path) = 0;  // an empty one
     // Deletes a file, also a read-only one.
     virtual bool RemoveFile(const std::string& path) = 0;
-    // Forces the files' content to the disk; false, with the index of a
-    // file that failed, when any did.
-    virtual bool FlushFiles(const std::vector<std::string>& paths, std::size_t& failed) = 0;
     // Writes `bytes` under a temporary name, forces them to the disk and only
     // then renames the file to `path`, so `path` is never seen half written.
     virtual bool WriteDurably(const std::string& path, const std::string& bytes) = 0;

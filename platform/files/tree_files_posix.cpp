@@ -80,19 +80,6 @@ public:
         return Kind(path) == FileKind::File && unlink(FullPath(path).c_str()) == 0;
     }
 
-    bool FlushFiles(const std::vector<std::string>& paths, std::size_t& failed) override
-    {
-        for (failed = 0; failed < paths.size(); ++failed) {
-            int fd = open(FullPath(paths[failed]).c_str(), O_RDONLY);
-            if (fd < 0)
-                return false;
-            bool flushed = fsync(fd) == 0;
-            if (close(fd) != 0 || !flushed)
-                return false;
-        }
-        return true;
-    }
-
     bool WriteDurably(const std::string& path, const std::string& bytes) override
     {
         std::string temporary = FullPath(path) + ".new";

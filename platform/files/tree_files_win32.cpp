@@ -1,10 +1,8 @@
 #include "tree_files.h"
 
 #include "long_path.h"
-#include "work_shares.h"
 
 #include <algorithm>
-#include <atomic>
 #include <windows.h>
 
 namespace {
@@ -29,18 +27,6 @@ std::string Utf8(const wchar_t* wide)
     WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], length, nullptr, nullptr);
     text.resize(static_cast<std::size_t>(length - 1));
     return text;
-}
-
-const std::size_t kFlushThreads = 8;
-
-bool FlushFile(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    bool flushed = FlushFileBuffers(file) != 0;
-    return CloseHandle(file) && flushed;
 }
 
 FileKind KindOf(DWORD attributes)
@@ -157,22 +143,6 @@ public:
         if (attributes & FILE_ATTRIBUTE_READONLY)
             SetFileAttributesW(file.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
         return DeleteFileW(file.c_str()) != 0;
-    }
-
-    // Each flush waits for the disk; from several threads at once the file
-    // system can write many files' data in one go.
-    bool FlushFiles(const std::vector<std::string>& paths, std::size_t& failed) override
-    {
-        const std::size_t threadCount = std::min<std::size_t>(kFlushThreads, paths.size() / 16 + 1);
-        std::atomic<std::size_t> firstFailed(paths.size());
-        RunShares(threadCount, [&](std::size_t start) {
-            for (std::size_t i = start; i < paths.size() && firstFailed == paths.size(); i += threadCount) {
-                if (!FlushFile(Wide(paths[i])))
-                    firstFailed = i;
-            }
-        });
-        failed = firstFailed;
-        return failed == paths.size();
     }
 
     bool WriteDurably(const std::string& path, const std::string& bytes) override

@@ -126,15 +126,16 @@ bool CZipArchive::GetEntryInfo(DWORD index, std::string& name, std::uint64_t& si
 
 bool CZipArchive::ExtractFile(DWORD index, const char* directory, DWORD bufferSize)
 {
-    return Extract(index, directory, bufferSize, true);
+    return Extract(index, directory, bufferSize, nullptr);
 }
 
-bool CZipArchive::ExtractNewFile(DWORD index, const char* directory, DWORD bufferSize)
+bool CZipArchive::ExtractNewFile(DWORD index, const char* directory, DWORD bufferSize,
+                                 zipfs::FlushBatch& flushLater)
 {
-    return Extract(index, directory, bufferSize, false);
+    return Extract(index, directory, bufferSize, &flushLater);
 }
 
-bool CZipArchive::Extract(DWORD index, const char* directory, DWORD bufferSize, bool replace)
+bool CZipArchive::Extract(DWORD index, const char* directory, DWORD bufferSize, zipfs::FlushBatch* flushLater)
 {
     ZipCentralEntry entry;
     // An empty directory would mean the current one, wherever that is.
@@ -160,10 +161,10 @@ bool CZipArchive::Extract(DWORD index, const char* directory, DWORD bufferSize, 
         m_input.assign(size, 0);
         m_output.assign(size, 0);
     }
-    return WriteEntry(entry, target, replace);
+    return WriteEntry(entry, target, flushLater);
 }
 
-bool CZipArchive::WriteEntry(const ZipCentralEntry& entry, const zipfs::Path& target, bool replace)
+bool CZipArchive::WriteEntry(const ZipCentralEntry& entry, const zipfs::Path& target, zipfs::FlushBatch* flushLater)
 {
     // Entry data lies before the central directory; read the local header
     // together with the start of the data (all of it for small entries).
@@ -189,13 +190,14 @@ bool CZipArchive::WriteEntry(const ZipCentralEntry& entry, const zipfs::Path& ta
 
     // The parent directories are made only when the file cannot be created
     // without them, which keeps the common case to one call.
+    const bool replace = flushLater == nullptr;
     zipfs::ReplacementFile out;
     if (!out.Create(target, replace) && !(zipfs::MakeParentDirectories(target) && out.Create(target, replace)))
         return false;
     std::size_t start = static_cast<std::size_t>(std::min<std::uint64_t>(headerLength, chunk));
     if (!CopyData(entry, entry.localOffset + headerLength, start, buffered, out))
         return false;
-    return out.Commit();
+    return replace ? out.Commit() : out.CommitToFlush(*flushLater);
 }
 
 // Streams the entry's data through the two fixed buffers into `out`; the

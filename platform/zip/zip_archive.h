@@ -50,16 +50,19 @@ public:
     bool ExtractFile(DWORD index, const char* directory, DWORD bufferSize);
     // The same into a folder where the entry's file does not exist yet (a
     // fresh staging folder): the file is written under its own name, which
-    // saves a rename per file, and an existing file there is refused.
-    bool ExtractNewFile(DWORD index, const char* directory, DWORD bufferSize);
+    // saves a rename per file, and an existing file there is refused. The
+    // complete file is left open in `flushLater`, whose Flush forces it to
+    // the disk with the others.
+    bool ExtractNewFile(DWORD index, const char* directory, DWORD bufferSize, zipfs::FlushBatch& flushLater);
 
 private:
     struct Inflater;
 
     void Close();
     bool FindEntry(DWORD index, ZipCentralEntry& entry);
-    bool Extract(DWORD index, const char* directory, DWORD bufferSize, bool replace);
-    bool WriteEntry(const ZipCentralEntry& entry, const zipfs::Path& target, bool replace);
+    // Without `flushLater`, replaces an existing file.
+    bool Extract(DWORD index, const char* directory, DWORD bufferSize, zipfs::FlushBatch* flushLater);
+    bool WriteEntry(const ZipCentralEntry& entry, const zipfs::Path& target, zipfs::FlushBatch* flushLater);
     bool CopyData(const ZipCentralEntry& entry, std::uint64_t dataOffset, std::size_t start,
                   std::size_t buffered, zipfs::ReplacementFile& out);
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zipfs {
 
@@ -49,6 +50,36 @@ private:
     std::uint64_t m_size = 0;
 };
 
+// Written files kept open until Flush forces them all to the disk in one
+// pass: far cheaper than opening each again to flush it, or than waiting on
+// the disk after each one. Only so many stay open; one more flushes them.
+class FlushBatch {
+public:
+    FlushBatch() = default;
+    FlushBatch(const FlushBatch&) = delete;
+    FlushBatch& operator=(const FlushBatch&) = delete;
+    ~FlushBatch();  // closes what is left without flushing it
+
+    // False when any file could not be forced to the disk; all are closed.
+    bool Flush();
+
+private:
+    friend class ReplacementFile;
+#ifdef _WIN32
+    using Handle = void*;
+#else
+    using Handle = int;
+#endif
+    // Takes `file` once the files already held, if too many, are flushed;
+    // false, leaving `file` to the caller, when that flush fails.
+    bool Add(Handle file);
+
+    // A handful of open files per batch is nothing to the system, and enough
+    // that the flushes come together.
+    static const std::size_t kMaxOpen = 512;
+    std::vector<Handle> m_files;
+};
+
 // A new file written under a temporary name beside its target and moved over
 // the target only by Commit, so a failed write never replaces a good file;
 // or, where no file may exist yet, written under the target's own name.
@@ -68,6 +99,9 @@ public:
     // Closes the file and moves a temporary one over the target, replacing
     // what is there.
     bool Commit();
+    // For a file written under the target's own name: leaves it complete
+    // but still open in `flushLater`.
+    bool CommitToFlush(FlushBatch& flushLater);
     void Discard();
 
 private:

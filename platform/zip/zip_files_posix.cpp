@@ -110,6 +110,23 @@ bool InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t length) c
     return true;
 }
 
+FlushBatch::~FlushBatch()
+{
+    for (int file : m_files)
+        close(file);
+}
+
+bool FlushBatch::Flush()
+{
+    bool flushed = true;
+    for (int file : m_files) {
+        flushed = fsync(file) == 0 && flushed;
+        flushed = close(file) == 0 && flushed;
+    }
+    m_files.clear();
+    return flushed;
+}
+
 ReplacementFile::~ReplacementFile()
 {
     Discard();
@@ -169,6 +186,17 @@ bool ReplacementFile::Commit()
         Discard();
         return false;
     }
+    m_temporary.clear();
+    return true;
+}
+
+bool ReplacementFile::CommitToFlush(FlushBatch& flushLater)
+{
+    if (m_temporary != m_target || !flushLater.Add(m_fd)) {
+        Discard();
+        return false;
+    }
+    m_fd = -1;
     m_temporary.clear();
     return true;
 }

@@ -152,6 +152,23 @@ bool InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t length) c
     return true;
 }
 
+FlushBatch::~FlushBatch()
+{
+    for (void* file : m_files)
+        CloseHandle(file);
+}
+
+bool FlushBatch::Flush()
+{
+    bool flushed = true;
+    for (void* file : m_files) {
+        flushed = FlushFileBuffers(file) && flushed;
+        flushed = CloseHandle(file) && flushed;
+    }
+    m_files.clear();
+    return flushed;
+}
+
 ReplacementFile::~ReplacementFile()
 {
     Discard();
@@ -215,6 +232,17 @@ bool ReplacementFile::Commit()
         Discard();
         return false;
     }
+    m_temporary.clear();
+    return true;
+}
+
+bool ReplacementFile::CommitToFlush(FlushBatch& flushLater)
+{
+    if (m_temporary != m_target || !flushLater.Add(m_handle)) {
+        Discard();
+        return false;
+    }
+    m_handle = nullptr;
     m_temporary.clear();
     return true;
 }

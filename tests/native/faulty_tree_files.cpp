@@ -38,12 +38,6 @@ bool FaultyTreeFiles::RemoveFile(const std::string& path)
     return Proceed("RemoveFile " + path) && m_real->RemoveFile(path);
 }
 
-bool FaultyTreeFiles::FlushFiles(const std::vector<std::string>& paths, std::size_t& failed)
-{
-    failed = paths.empty() ? 0 : paths.size() - 1;
-    return Proceed("FlushFiles " + std::to_string(paths.size()));
-}
-
 bool FaultyTreeFiles::WriteDurably(const std::string& path, const std::string& bytes)
 {
     return Proceed("WriteDurably " + path) && m_real->Kind(path) == FileKind::Missing &&

@@ -36,7 +36,6 @@ public:
     bool MakeDirectory(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     bool RemoveFile(const std::string& path) override;
-    bool FlushFiles(const std::vector<std::string>& paths, std::size_t& failed) override;
     bool WriteDurably(const std::string& path, const std::string& bytes) override;
     bool Append(const std::string& path, const std::string& bytes, bool durable) override;
     bool Read(const std::string& path, std::string& bytes) override;

@@ -303,9 +303,10 @@ TEST(PackageStaging, ReportsOnTheCallingThreadUpToEveryEntry)
 {
     std::vector<uidriver::ZipEntry> entries;
     Tree expected;
-    for (int i = 0; i < 41; ++i) {
+    // More files than the two threads keep open at once before flushing.
+    for (int i = 0; i < 1100; ++i) {
         std::string name = "d" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".txt";
-        entries.push_back({name, std::string(static_cast<std::size_t>(i) * 97, 'a' + i % 26)});
+        entries.push_back({name, std::string(static_cast<std::size_t>(i % 41) * 97, 'a' + i % 26)});
         expected["d" + std::to_string(i % 3) + "/"] = "";
         expected[name] = entries.back().bytes;
     }

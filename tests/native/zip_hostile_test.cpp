@@ -22,8 +22,11 @@ class FailingEntriesTest : public testing::TestWithParam<const char*> {};
 // name in a fresh folder.
 bool Extract(CZipArchive& archive, int index, const std::string& directory, bool newFile)
 {
-    return newFile ? archive.ExtractNewFile(static_cast<DWORD>(index), directory.c_str(), kBufferSize)
-                   : archive.ExtractFile(static_cast<DWORD>(index), directory.c_str(), kBufferSize);
+    if (!newFile)
+        return archive.ExtractFile(static_cast<DWORD>(index), directory.c_str(), kBufferSize);
+    zipfs::FlushBatch written;
+    return archive.ExtractNewFile(static_cast<DWORD>(index), directory.c_str(), kBufferSize, written) &&
+           written.Flush();
 }
 
 TEST_P(FailingEntriesTest, FailAndWriteNothing)
@@ -171,7 +174,8 @@ TEST(ZipArchive, NewFileNeverReplacesAnExistingOne)
     WriteWholeFile(out / "keep.txt", "good\n");
     CZipArchive archive;
     archive.Open(CraftedPath("replace.zip").c_str(), 0, 0);
-    EXPECT_FALSE(archive.ExtractNewFile(0, out.Path().c_str(), kBufferSize));
+    zipfs::FlushBatch written;
+    EXPECT_FALSE(archive.ExtractNewFile(0, out.Path().c_str(), kBufferSize, written));
     using Tree = std::map<std::string, std::string>;
     EXPECT_EQ(ReadTree(out.Path()), (Tree{{"keep.txt", "good\n"}}));
 }
