@@ -28,9 +28,9 @@ struct CommitResult {
 };
 
 // Commits the package staged in `stageFolder` (a work folder of the temp
-// folder, its files already forced to the disk) according to `plan`. Rolled back, the staging folder is gone
-// unless the journal stays; committed, the journal is gone and the work
-// folders are the caller's to remove.
+// folder, its files already forced to the disk) according to `plan`. Rolled
+// back, the staging folder is gone unless the journal stays; committed, the
+// journal is gone and the work folders are the caller's to remove.
 CommitResult CommitStagedPackage(TreeFiles& files, const UpgradePlan& plan, const std::string& stageFolder);
 
 // Undoes what the journal's commit did, judging by where the files are, so
