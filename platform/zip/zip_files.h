@@ -74,9 +74,16 @@ private:
     // false, leaving `file` to the caller, when that flush fails.
     bool Add(Handle file);
 
+    // The system's calls: force to the disk and close; only close.
+    static bool FlushAndClose(Handle file);
+    static void Close(Handle file);
+
     // A handful of open files per batch is nothing to the system, and enough
     // that the flushes come together.
     static const std::size_t kMaxOpen = 512;
+    // Flushes made side by side end together: the file system writes them
+    // in one go where one after another each waits for its own.
+    static const std::size_t kFlushThreads = 4;
     std::vector<Handle> m_files;
 };
 

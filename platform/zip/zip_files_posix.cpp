@@ -110,21 +110,15 @@ bool InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t length) c
     return true;
 }
 
-FlushBatch::~FlushBatch()
+bool FlushBatch::FlushAndClose(Handle file)
 {
-    for (int file : m_files)
-        close(file);
+    bool flushed = fsync(file) == 0;
+    return close(file) == 0 && flushed;
 }
 
-bool FlushBatch::Flush()
+void FlushBatch::Close(Handle file)
 {
-    bool flushed = true;
-    for (int file : m_files) {
-        flushed = fsync(file) == 0 && flushed;
-        flushed = close(file) == 0 && flushed;
-    }
-    m_files.clear();
-    return flushed;
+    close(file);
 }
 
 ReplacementFile::~ReplacementFile()

@@ -152,21 +152,15 @@ bool InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t length) c
     return true;
 }
 
-FlushBatch::~FlushBatch()
+bool FlushBatch::FlushAndClose(Handle file)
 {
-    for (void* file : m_files)
-        CloseHandle(file);
+    bool flushed = FlushFileBuffers(file) != 0;
+    return CloseHandle(file) != 0 && flushed;
 }
 
-bool FlushBatch::Flush()
+void FlushBatch::Close(Handle file)
 {
-    bool flushed = true;
-    for (void* file : m_files) {
-        flushed = FlushFileBuffers(file) && flushed;
-        flushed = CloseHandle(file) && flushed;
-    }
-    m_files.clear();
-    return flushed;
+    CloseHandle(file);
 }
 
 ReplacementFile::~ReplacementFile()

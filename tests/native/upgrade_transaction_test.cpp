@@ -6,7 +6,9 @@
 #include "upgrade_test_support.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -296,9 +298,17 @@ TEST(UpgradeTransaction, StartRemovesWorkFoldersNoJournalNames)
     EXPECT_EQ(installation.Installed(), OldInstallation());
 }
 
+// The files this process has open.
+std::ptrdiff_t OpenFiles()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+}
+
 // Staging shares the entries between two threads; the progress bar
 // belongs to the caller's thread, so only that one reports, never going
-// back, up to every entry.
+// back, up to every entry. Every file it wrote is closed again (an open
+// one could not be moved into place on Windows).
 TEST(PackageStaging, ReportsOnTheCallingThreadUpToEveryEntry)
 {
     std::vector<uidriver::ZipEntry> entries;
@@ -318,11 +328,13 @@ TEST(PackageStaging, ReportsOnTheCallingThreadUpToEveryEntry)
     std::vector<std::uint64_t> reported;
     bool elsewhere = false;
     const std::thread::id caller = std::this_thread::get_id();
+    const std::ptrdiff_t openBefore = OpenFiles();
     EXPECT_TRUE(StagePackage(root / "package.zip", archive, root / "stage", [&](std::uint64_t done, std::uint64_t total) {
         elsewhere = elsewhere || std::this_thread::get_id() != caller;
         EXPECT_EQ(total, entries.size());
         reported.push_back(done);
     }));
+    EXPECT_EQ(OpenFiles(), openBefore);
     EXPECT_FALSE(elsewhere);
     ASSERT_FALSE(reported.empty());
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
