@@ -7,7 +7,7 @@ set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 win=${BENCH_WIN_BUILD:-$root/build/win}
 work="$win/upgrade-bench"
-runs=3
+runs=5
 mkdir -p "$work"
 
 cmake --build "$win" --target upgrade_bench -j "${JOBS:-2}" >/dev/null
@@ -17,16 +17,30 @@ WINEPREFIX="$work/prefix" wineserver -p 60  # one server for all runs
 
 . "$root/bench/bench_archive.sh"
 
+# One step in a Wine process of its own; its output goes through a file,
+# since the Wine services it may start keep a pipe open.
+step() {
+  "$root/tools/wine-run" "$work/prefix" "$win/bench/upgrade_bench.exe" "$@" </dev/null >"$work/step.out"
+  tr -d '\r' <"$work/step.out"
+}
+
+# The median of the figures named $1 in $figures.
+median() {
+  echo "$figures" | sed -n "s/^$1 //p" | sort -n | sed -n "$(( (runs + 1) / 2 ))p"
+}
+
 echo "## Staged commit against in-place extraction (under Wine)"
 echo
 echo "The upgrade as the wizard now makes it against today's extraction, which writes every entry"
 echo "over the installation in place (a temporary file, then a rename over the old one). The staged"
 echo "commit: entries written under their own names into a fresh staging folder on two threads, each"
-echo "file kept open and flushed to disk with a few hundred others, journal written and flushed, every"
-echo "old file moved aside and every new one moved into place (two threads), journal removed: the time"
-echo "until the wizard shows its outcome. The old files and the emptied staging folder are then removed"
-echo "while the outcome shows; that time is apart. Both run in one Wine process on the build tree's"
-echo "disk, over an installation that already holds every file; medians of $runs runs."
+echo "file kept open and flushed to disk with a few hundred others (four flushes at a time), journal"
+echo "written and flushed, every old file moved aside and every new one moved into place (two threads),"
+echo "journal removed: the time until the wizard shows its outcome. The old files and the emptied"
+echo "staging folder are then removed while the outcome shows; that time is apart. Each is timed in a"
+echo "Wine process of its own, after a sync so that neither pays for writing back what the other left"
+echo "in the cache, on the build tree's disk, over an installation that already holds every file;"
+echo "medians of $runs runs."
 echo
 echo "| Archive | Entries | Today (ms) | Staged commit (ms) | Ratio | Removal afterwards (ms) |"
 echo "|---|---:|---:|---:|---:|---:|"
@@ -34,12 +48,17 @@ for tree in "small 0.025" "large 1"; do
   set -- $tree
   zipfile=$(archive "$1" "$2")
   rm -rf "$work/run"
-  figures=$("$root/tools/wine-run" "$work/prefix" "$win/bench/upgrade_bench.exe" "Z:$zipfile" "Z:$work/run" "$runs")
-  today=$(echo "$figures" | sed -n 's/^today //p' | tr -d '\r')
-  staged=$(echo "$figures" | sed -n 's/^staged //p' | tr -d '\r')
-  removal=$(echo "$figures" | sed -n 's/^removal //p' | tr -d '\r')
+  step prepare "Z:$zipfile" "Z:$work/run"
+  figures=$(for run in $(seq "$runs"); do
+    sync
+    step today "Z:$zipfile" "Z:$work/run"
+    sync
+    step staged "Z:$work/run"
+  done)
+  today=$(median today)
+  staged=$(median staged)
   echo "| $(( $(stat -c %s "$zipfile") / 1048576 )) MiB | $(unzip -Z -1 "$zipfile" | wc -l) | $today | $staged |" \
-       "$(awk "BEGIN { printf \"%.2f\", $staged / $today }") | $removal |"
+       "$(awk "BEGIN { printf \"%.2f\", $staged / $today }") | $(median removal) |"
   rm -rf "$work/run"
 done
 echo

@@ -1,19 +1,23 @@
-// Today's extraction (every entry written over the installation in place)
-// against the staged commit (UpgradeFromPackage: staged, flushed, journal,
-// renames, journal removed), both under Wine on the same archive, over an
-// installation that already holds every file (extracted from the same
-// archive, so every one is replaced); then the removal of the old files,
-// which the wizard makes in the background.
-// Usage: upgrade_bench ARCHIVE WORK_DIRECTORY RUNS
-// Prints "today", "staged" and "removal", each with its median in ms.
+// One step of the upgrade benchmark, timed, under Wine; the script runs
+// each step in a process of its own, after a sync, so that no step pays
+// for writing back what the one before left in the cache.
+// Usage: upgrade_bench prepare ARCHIVE WORK_DIRECTORY
+//          (an installation that holds every file of the archive, and the
+//          archive as the downloaded package in its temp folder)
+//        upgrade_bench today ARCHIVE WORK_DIRECTORY
+//          (today's extraction: every entry written over the installation
+//          in place; prints "today MS")
+//        upgrade_bench staged WORK_DIRECTORY
+//          (UpgradeFromPackage: staged, flushed, journal, renames, journal
+//          removed; then the removal of the old files, which the wizard
+//          makes in the background; prints "staged MS" and "removal MS")
 #include "install/package_upgrade.h"
 #include "zip_archive.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
-#include <vector>
 #include <windows.h>
 
 namespace {
@@ -36,51 +40,57 @@ bool ExtractInPlace(const std::string& archivePath, const std::string& directory
     return true;
 }
 
-double Median(std::vector<double> values)
+int Prepare(const std::string& archive, const std::string& work)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const std::string installation = work + "\\installation";
+    CreateDirectoryA(work.c_str(), nullptr);
+    CreateDirectoryA(installation.c_str(), nullptr);
+    CreateDirectoryA((installation + "\\temp").c_str(), nullptr);
+    if (!CopyFileA(archive.c_str(), (installation + "\\temp\\package.zip").c_str(), FALSE) ||
+        !ExtractInPlace(archive, installation)) {
+        std::fprintf(stderr, "cannot prepare %s\n", installation.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Today(const std::string& archive, const std::string& work)
+{
+    Clock::time_point start = Clock::now();
+    if (!ExtractInPlace(archive, work + "\\installation"))
+        return 1;
+    std::printf("today %.0f\n", Since(start));
+    return 0;
+}
+
+int Staged(const std::string& work)
+{
+    const std::string installation = work + "\\installation";
+    std::unique_ptr<TreeFiles> files = OpenTreeFiles(installation);
+    Clock::time_point start = Clock::now();
+    UpgradeOutcome outcome = UpgradeFromPackage(*files, installation + "\\temp\\package.zip", "bench",
+                                                [](std::uint64_t, std::uint64_t) {});
+    if (outcome.kind != UpgradeOutcome::Done) {
+        std::fprintf(stderr, "upgrade failed: %d %s\n", outcome.kind, outcome.path.c_str());
+        return 1;
+    }
+    std::printf("staged %.0f\n", Since(start));
+    start = Clock::now();
+    RemoveUpgradeWork(*files, outcome);
+    std::printf("removal %.0f\n", Since(start));
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s ARCHIVE WORK_DIRECTORY RUNS\n", argv[0]);
-        return 2;
-    }
-    const std::string archive = argv[1];
-    const std::string installation = std::string(argv[2]) + "\\installation";
-    const int runs = std::atoi(argv[3]);
-    CreateDirectoryA(argv[2], nullptr);
-    CreateDirectoryA(installation.c_str(), nullptr);
-    CreateDirectoryA((installation + "\\temp").c_str(), nullptr);
-    const std::string package = installation + "\\temp\\package.zip";
-    if (!CopyFileA(archive.c_str(), package.c_str(), FALSE) || !ExtractInPlace(archive, installation)) {
-        std::fprintf(stderr, "cannot prepare %s\n", installation.c_str());
-        return 1;
-    }
-    std::vector<double> today;
-    std::vector<double> staged;
-    std::vector<double> removal;
-    std::unique_ptr<TreeFiles> files = OpenTreeFiles(installation);
-    for (int run = 0; run < runs; ++run) {
-        Clock::time_point start = Clock::now();
-        if (!ExtractInPlace(archive, installation))
-            return 1;
-        today.push_back(Since(start));
-        start = Clock::now();
-        UpgradeOutcome outcome = UpgradeFromPackage(*files, package, "bench", [](std::uint64_t, std::uint64_t) {});
-        if (outcome.kind != UpgradeOutcome::Done) {
-            std::fprintf(stderr, "upgrade failed: %d %s\n", outcome.kind, outcome.path.c_str());
-            return 1;
-        }
-        staged.push_back(Since(start));
-        start = Clock::now();
-        RemoveUpgradeWork(*files, outcome);
-        removal.push_back(Since(start));
-    }
-    std::printf("today %.0f\nstaged %.0f\nremoval %.0f\n", Median(today), Median(staged), Median(removal));
-    return 0;
+    if (argc == 4 && std::strcmp(argv[1], "prepare") == 0)
+        return Prepare(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "today") == 0)
+        return Today(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "staged") == 0)
+        return Staged(argv[2]);
+    std::fprintf(stderr, "usage: %s prepare|today ARCHIVE WORK_DIRECTORY | staged WORK_DIRECTORY\n", argv[0]);
+    return 2;
 }
