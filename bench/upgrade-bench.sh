@@ -7,7 +7,7 @@ set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 win=${BENCH_WIN_BUILD:-$root/build/win}
 work="$win/upgrade-bench"
-runs=5
+runs=7
 mkdir -p "$work"
 
 cmake --build "$win" --target upgrade_bench -j "${JOBS:-2}" >/dev/null
