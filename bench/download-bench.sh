@@ -37,7 +37,8 @@ paced=$!
 trap 'kill $server $paced 2>/dev/null; rm -rf "$out"; WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true' EXIT
 while [ ! -s "$work/port" ] || [ ! -s "$work/paced-port" ]; do sleep 0.1; done
 
-WINEPREFIX="$work/prefix" wineserver -p 60  # one server for all runs
+# One server for all runs; one left running by an earlier run will do.
+WINEPREFIX="$work/prefix" wineserver -p 60 || true
 python3 - "$root" "$exe" "$work" "$(cat "$work/port")" "$out" "$(cat "$work/paced-port")" <<'PY'
 import hashlib, statistics, subprocess, sys
 

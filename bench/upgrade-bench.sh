@@ -13,7 +13,8 @@ mkdir -p "$work"
 cmake --build "$win" --target upgrade_bench -j "${JOBS:-2}" >/dev/null
 [ -e "$work/prefix/system.reg" ] || "$root/tools/wine-prefix-init" "$work/prefix" >/dev/null
 trap 'WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true' EXIT
-WINEPREFIX="$work/prefix" wineserver -p 60  # one server for all runs
+# One server for all runs; one left running by an earlier run will do.
+WINEPREFIX="$work/prefix" wineserver -p 60 || true
 
 . "$root/bench/bench_archive.sh"
 
