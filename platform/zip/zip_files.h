@@ -80,10 +80,10 @@ private:
 
     // A handful of open files per batch is nothing to the system, and enough
     // that the flushes come together.
-    static const std::size_t kMaxOpen = 512;
+    static constexpr std::size_t kMaxOpen = 512;
     // Flushes made side by side end together: the file system writes them
     // in one go where one after another each waits for its own.
-    static const std::size_t kFlushThreads = 4;
+    static constexpr std::size_t kFlushThreads = 4;
     std::vector<Handle> m_files;
 };
 

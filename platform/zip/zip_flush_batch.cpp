@@ -2,6 +2,7 @@
 
 #include "work_shares.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace zipfs {
@@ -22,9 +23,11 @@ bool FlushBatch::Add(Handle file)
 
 bool FlushBatch::Flush()
 {
+    // No thread for a share that would have no file to flush.
+    const std::size_t threads = std::min(kFlushThreads, m_files.size());
     std::atomic<bool> flushed(true);
-    RunShares(kFlushThreads, [&](std::size_t share) {
-        for (std::size_t i = share; i < m_files.size(); i += kFlushThreads) {
+    RunShares(threads, [&](std::size_t share) {
+        for (std::size_t i = share; i < m_files.size(); i += threads) {
             if (!FlushAndClose(m_files[i]))
                 flushed = false;
         }
